@@ -1,0 +1,33 @@
+// The host's private reach into the objects whose internals the plug-in
+// header keeps to itself: reference counts and frame buffers.
+#ifndef LEVELWISE_EMBEDDED_HOST_HOST_ACCESS_H
+#define LEVELWISE_EMBEDDED_HOST_HOST_ACCESS_H
+
+#include <cstddef>
+
+#include "avisynth.h"
+
+struct HostClipAccess {
+  static void AddRef(IClip* clip);
+  static void Release(IClip* clip);
+};
+
+struct HostFrameAccess {
+  struct Plane {
+    ptrdiff_t offset = 0;  // of the plane's first row from the buffer start
+    int pitch = 0;
+    int row_size = 0;
+    int height = 0;
+  };
+  // Takes ownership of `buffer`, allocated by AllocateBuffer with `align`.
+  static VideoFrame* Create(BYTE* buffer, size_t align, const Plane* planes, int plane_count);
+  static BYTE* AllocateBuffer(size_t size, size_t align);
+  static void AddRef(VideoFrame* frame);
+  static void Release(VideoFrame* frame);
+  static bool IsWritable(const VideoFrame* frame);
+  // The plane a selector names, or nullptr when the frame has no such plane.
+  static const Plane* Find(const VideoFrame* frame, int selector, Plane& storage);
+  static BYTE* Buffer(const VideoFrame* frame) { return frame->buffer; }
+};
+
+#endif

@@ -1,0 +1,14 @@
+// Marks the library's one exported symbol. The build hides every other
+// symbol, so the plug-in's own AVS_linkage can never interpose on the host's.
+#ifndef LEVELWISE_PLUGIN_EXPORT_H
+#define LEVELWISE_PLUGIN_EXPORT_H
+
+#if defined(_WIN32)
+#define LEVELWISE_EXPORT __declspec(dllexport)
+#elif defined(__GNUC__)
+#define LEVELWISE_EXPORT __attribute__((visibility("default")))
+#else
+#define LEVELWISE_EXPORT
+#endif
+
+#endif

@@ -1,0 +1,23 @@
+// The library entry point: takes the host's linkage table and registers the
+// one script function.
+#include "avisynth.h"
+#include "plugin/create_levelwise.h"
+#include "plugin/export.h"
+
+const AVS_Linkage* AVS_linkage = nullptr;
+
+namespace {
+
+constexpr char kFunctionName[] = "Levelwise";
+constexpr char kSignature[] =
+    "c[p]s[min]i[max]i[dynamicity]i[scene]i[start]i[end]i[start_angle]f[end_angle]f";
+constexpr char kDescription[] = "Tonewright";
+
+}  // namespace
+
+extern "C" LEVELWISE_EXPORT const char* __stdcall AvisynthPluginInit3(
+    IScriptEnvironment* env, const AVS_Linkage* const vectors) {
+  AVS_linkage = vectors;
+  env->AddFunction(kFunctionName, kSignature, CreateLevelwise, nullptr);
+  return kDescription;
+}

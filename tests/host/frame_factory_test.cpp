@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "embedded_host/frame_factory.h"
+#include "embedded_host/live_objects.h"
+#include "embedded_host/script_environment.h"
+#include "support/test_clips.h"
+
+namespace {
+
+using embedded_host::FrameLayout;
+using embedded_host::MakeFrame;
+using embedded_host::ScriptEnvironment;
+
+struct PlaneCase {
+  unsigned pixel_type;
+  int width;
+  int height;
+  int plane;
+  int row_size;
+  int plane_height;
+  int pitch_at_64;
+};
+
+TEST(NewVideoFrame, PlanesAreAlignedAndPitchesAreRoundedRowSizes) {
+  const PlaneCase cases[] = {
+      {VideoInfo::CS_BGR32, 16, 3, 0, 64, 3, 64},
+      {VideoInfo::CS_BGR32, 17, 3, 0, 68, 3, 128},
+      {VideoInfo::CS_YV12, 70, 6, PLANAR_Y, 70, 6, 128},
+      {VideoInfo::CS_YV12, 70, 6, PLANAR_U, 35, 3, 64},
+      {VideoInfo::CS_YV12, 7, 5, PLANAR_V, 3, 2, 64},
+      {VideoInfo::CS_YV12, 1, 1, PLANAR_U, 0, 0, 0},
+  };
+  ScriptEnvironment env(0x5A);
+  for (const PlaneCase& c : cases) {
+    const VideoInfo vi = MakeVideoInfo(static_cast<int>(c.pixel_type), c.width, c.height);
+    PVideoFrame frame = env.NewVideoFrame(vi, 64);
+    EXPECT_EQ(frame->GetRowSize(c.plane), c.row_size);
+    EXPECT_EQ(frame->GetHeight(c.plane), c.plane_height);
+    EXPECT_EQ(frame->GetPitch(c.plane), c.pitch_at_64);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(frame->GetReadPtr(c.plane)) % 64, 0u);
+    const BYTE* row = frame->GetReadPtr(c.plane);
+    for (int i = 0; i < c.pitch_at_64 * c.plane_height; ++i)
+      ASSERT_EQ(row[i], 0x5A);
+  }
+}
+
+TEST(NewVideoFrame, OnlyASoleReferenceMayWrite) {
+  ScriptEnvironment env;
+  PVideoFrame frame = env.NewVideoFrame(MakeVideoInfo(VideoInfo::CS_BGR32, 4, 4));
+  EXPECT_NE(frame->GetWritePtr(), nullptr);
+  PVideoFrame second = frame;
+  EXPECT_EQ(frame->GetWritePtr(), nullptr);
+}
+
+TEST(MakeFrame, BottomUpFramesHaveNegativePitchesOverTheSameRows) {
+  const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_YV12, 10, 4);
+  FrameLayout layout;
+  layout.extra_pitch = 5;
+  layout.bottom_up = true;
+  PVideoFrame frame = MakeFrame(vi, layout, 0);
+  EXPECT_EQ(frame->GetPitch(PLANAR_Y), -69);
+  EXPECT_EQ(frame->GetPitch(PLANAR_U), -69);
+  BYTE* first_row = frame->GetWritePtr(PLANAR_Y);
+  first_row[0] = 1;
+  first_row[3 * frame->GetPitch(PLANAR_Y)] = 2;  // last row, lowest in memory
+  EXPECT_EQ(first_row[0], 1);
+}
+
+TEST(LiveObjects, FramesAreCountedUntilTheirLastHandleGoes) {
+  const long before = embedded_host::LiveFrames();
+  {
+    ScriptEnvironment env;
+    PVideoFrame frame = env.NewVideoFrame(MakeVideoInfo(VideoInfo::CS_YV12, 8, 8));
+    PVideoFrame copy = frame;
+    EXPECT_EQ(embedded_host::LiveFrames(), before + 1);
+  }
+  EXPECT_EQ(embedded_host::LiveFrames(), before);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "plugin/read_settings.h"
+#include "support/loaded_plugin.h"
+#include "support/test_clips.h"
+
+namespace {
+
+// The argument array as the host hands it over: position 0 the clip, then the
+// nine optional arguments, undefined where the script gave none.
+AVSValue Arguments(const std::vector<std::pair<int, AVSValue>>& given) {
+  std::vector<AVSValue> values(10);
+  for (const auto& [position, value] : given)
+    values[position] = value;
+  return AVSValue(values.data(), 10);
+}
+
+TEST(ReadFilterSettings, AbsentArgumentsTakeTheirDefaults) {
+  const FilterSettings settings = ReadFilterSettings(Arguments({}));
+  EXPECT_EQ(settings.measure_mode, MeasureMode::Max);
+  EXPECT_EQ(settings.min, 0);
+  EXPECT_EQ(settings.max, 255);
+  EXPECT_EQ(settings.dynamicity, 5);
+  EXPECT_EQ(settings.scene, 20);
+  EXPECT_EQ(settings.start, 0);
+  EXPECT_EQ(settings.end, 153);
+  EXPECT_EQ(settings.start_angle, 0.14000000059604645);
+  EXPECT_EQ(settings.end_angle, 0.019999999552965164);
+}
+
+TEST(ReadFilterSettings, ValuesAreStoredWithoutRangeChecks) {
+  const FilterSettings settings = ReadFilterSettings(Arguments({{2, AVSValue(-10)},
+                                                                {3, AVSValue(300)},
+                                                                {4, AVSValue(500)},
+                                                                {5, AVSValue(0)},
+                                                                {6, AVSValue(-7)},
+                                                                {7, AVSValue(1000)},
+                                                                {8, AVSValue(0.5)},
+                                                                {9, AVSValue(2)}}));
+  EXPECT_EQ(settings.min, -10);
+  EXPECT_EQ(settings.max, 300);
+  EXPECT_EQ(settings.dynamicity, 500);
+  EXPECT_EQ(settings.scene, 0);
+  EXPECT_EQ(settings.start, -7);
+  EXPECT_EQ(settings.end, 1000);
+  EXPECT_EQ(settings.start_angle, 0.5);
+  EXPECT_EQ(settings.end_angle, 2.0);
+}
+
+TEST(ReadFilterSettings, FloatArgumentsArriveInSinglePrecision) {
+  const FilterSettings settings =
+      ReadFilterSettings(Arguments({{8, AVSValue(0.14)}, {9, AVSValue(0.02)}}));
+  EXPECT_EQ(settings.start_angle, 0.14000000059604645);
+  EXPECT_EQ(settings.end_angle, 0.019999999552965164);
+}
+
+struct KeywordCase {
+  const char* keyword;
+  MeasureMode mode;
+};
+
+class MeasureModeKeyword : public testing::TestWithParam<KeywordCase> {};
+
+TEST_P(MeasureModeKeyword, SelectsTheMode) {
+  EXPECT_EQ(ParseMeasureMode(GetParam().keyword), GetParam().mode);
+  const FilterSettings settings =
+      ReadFilterSettings(Arguments({{1, AVSValue(GetParam().keyword)}}));
+  EXPECT_EQ(settings.measure_mode, GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, MeasureModeKeyword,
+    testing::Values(
+        KeywordCase{"max", MeasureMode::Max}, KeywordCase{"MAX", MeasureMode::Max},
+        KeywordCase{"Max", MeasureMode::Max}, KeywordCase{"mAx", MeasureMode::Max},
+        KeywordCase{"average", MeasureMode::Average}, KeywordCase{"AVERAGE", MeasureMode::Average},
+        KeywordCase{"median", MeasureMode::Median}, KeywordCase{"Median", MeasureMode::Median},
+        KeywordCase{"avg", MeasureMode::Average}, KeywordCase{"maximum", MeasureMode::Average},
+        KeywordCase{"max ", MeasureMode::Average}, KeywordCase{" max", MeasureMode::Average},
+        KeywordCase{"ma", MeasureMode::Average}, KeywordCase{"", MeasureMode::Average},
+        KeywordCase{"m\xC3\xA1x", MeasureMode::Average}));
+
+// Through the library: leaving every argument out gives the same frames as
+// spelling the defaults out, angles included as script floats.
+TEST(LevelwiseArguments, DefaultsMatchTheirExplicitValues) {
+  const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_BGR32, 24, 6);
+  std::vector<embedded_host::FramePlanes> frames;
+  for (uint32_t seed = 1; seed <= 3; ++seed)
+    frames.push_back(RandomFrame(vi, seed));
+  SourceClip source = MakeSource(vi, frames);
+  PClip implicit = Levelwise(source.clip);
+  PClip spelled = Levelwise(source.clip, {{"p", AVSValue("max")},
+                                          {"min", AVSValue(0)},
+                                          {"max", AVSValue(255)},
+                                          {"dynamicity", AVSValue(5)},
+                                          {"scene", AVSValue(20)},
+                                          {"start", AVSValue(0)},
+                                          {"end", AVSValue(153)},
+                                          {"start_angle", AVSValue(0.14)},
+                                          {"end_angle", AVSValue(0.02)}});
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(ReadPlanes(implicit->GetFrame(n, &Plugin().env), vi),
+              ReadPlanes(spelled->GetFrame(n, &Plugin().env), vi));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "support/test_clips.h"
+
+#include <random>
+
+#include "embedded_host/plane_geometry.h"
+
+using embedded_host::FramePlanes;
+using embedded_host::GeometryOf;
+using embedded_host::kPlaneSelectors;
+using embedded_host::PlaneGeometry;
+
+VideoInfo MakeVideoInfo(int pixel_type, int width, int height) {
+  VideoInfo vi{};
+  vi.width = width;
+  vi.height = height;
+  vi.fps_numerator = 25;
+  vi.fps_denominator = 1;
+  vi.pixel_type = pixel_type;
+  vi.audio_samples_per_second = 48000;
+  vi.sample_type = 2;
+  vi.num_audio_samples = 480000;
+  vi.nchannels = 2;
+  vi.image_type = 0;
+  return vi;
+}
+
+FramePlanes RandomFrame(const VideoInfo& vi, uint32_t seed) {
+  std::mt19937 random(seed);
+  const PlaneGeometry geometry = GeometryOf(vi);
+  FramePlanes planes;
+  for (int i = 0; i < geometry.plane_count; ++i) {
+    planes[i].resize(static_cast<size_t>(geometry.row_size[i]) * geometry.height[i]);
+    for (uint8_t& byte : planes[i])
+      byte = static_cast<uint8_t>(random() >> 24);
+  }
+  return planes;
+}
+
+SourceClip MakeSource(const VideoInfo& vi, std::vector<FramePlanes> frames,
+                      embedded_host::FrameLayout layout) {
+  auto* memory = new embedded_host::MemoryClip(vi, std::move(frames), layout);
+  return {PClip(memory), memory};
+}
+
+FramePlanes ReadPlanes(const PVideoFrame& frame, const VideoInfo& vi) {
+  const PlaneGeometry geometry = GeometryOf(vi);
+  FramePlanes planes;
+  for (int i = 0; i < geometry.plane_count; ++i) {
+    const BYTE* rows = frame->GetReadPtr(kPlaneSelectors[i]);
+    const int pitch = frame->GetPitch(kPlaneSelectors[i]);
+    for (int y = 0; y < geometry.height[i]; ++y) {
+      const BYTE* row = rows + static_cast<ptrdiff_t>(y) * pitch;
+      planes[i].insert(planes[i].end(), row, row + geometry.row_size[i]);
+    }
+  }
+  return planes;
+}
+
+bool PaddingHolds(const PVideoFrame& frame, const VideoInfo& vi, uint8_t fill) {
+  const PlaneGeometry geometry = GeometryOf(vi);
+  for (int i = 0; i < geometry.plane_count; ++i) {
+    const BYTE* rows = frame->GetReadPtr(kPlaneSelectors[i]);
+    const int pitch = frame->GetPitch(kPlaneSelectors[i]);
+    for (int y = 0; y < geometry.height[i]; ++y) {
+      const BYTE* row = rows + static_cast<ptrdiff_t>(y) * pitch;
+      for (int x = geometry.row_size[i]; x < pitch; ++x) {
+        if (row[x] != fill) return false;
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,32 @@
+// Small source clips and frame inspection for tests that go through the host.
+#ifndef LEVELWISE_TESTS_TEST_CLIPS_H
+#define LEVELWISE_TESTS_TEST_CLIPS_H
+
+#include <cstdint>
+#include <vector>
+
+#include "avisynth.h"
+#include "embedded_host/frame_factory.h"
+#include "embedded_host/memory_clip.h"
+
+VideoInfo MakeVideoInfo(int pixel_type, int width, int height);
+
+// Every visible byte random (a fixed sequence per seed).
+embedded_host::FramePlanes RandomFrame(const VideoInfo& vi, uint32_t seed);
+
+// A clip of `frames` served from memory, and the same clip as the raw
+// object, to ask it which frames were requested.
+struct SourceClip {
+  PClip clip;
+  embedded_host::MemoryClip* memory;
+};
+SourceClip MakeSource(const VideoInfo& vi, std::vector<embedded_host::FramePlanes> frames,
+                      embedded_host::FrameLayout layout = {});
+
+// The visible bytes of a frame, each plane packed row after row.
+embedded_host::FramePlanes ReadPlanes(const PVideoFrame& frame, const VideoInfo& vi);
+
+// True when every byte between a row's end and its pitch still holds `fill`.
+bool PaddingHolds(const PVideoFrame& frame, const VideoInfo& vi, uint8_t fill);
+
+#endif
