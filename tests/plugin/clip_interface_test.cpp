@@ -85,6 +85,9 @@ struct WidthCase {
   unsigned pixel_type;
   int width;
   int height;
+  friend void PrintTo(const WidthCase& c, std::ostream* os) {
+    *os << c.width << 'x' << c.height << (c.pixel_type == VideoInfo::CS_YV12 ? " YV12" : " RGB32");
+  }
 };
 
 class EveryByteWritten : public testing::TestWithParam<WidthCase> {};

@@ -12,6 +12,7 @@ using embedded_host::LiveFrames;
 struct FormatCase {
   const char* name;
   unsigned pixel_type;
+  friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AcceptedFormat : public testing::TestWithParam<FormatCase> {};

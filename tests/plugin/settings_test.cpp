@@ -57,6 +57,7 @@ TEST(ReadFilterSettings, FloatArgumentsArriveInSinglePrecision) {
 struct KeywordCase {
   const char* keyword;
   MeasureMode mode;
+  friend void PrintTo(const KeywordCase& c, std::ostream* os) { *os << '"' << c.keyword << '"'; }
 };
 
 class MeasureModeKeyword : public testing::TestWithParam<KeywordCase> {};
