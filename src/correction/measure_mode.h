@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// How a frame's level is measured, and so which gain rule applies to it.
+enum class MeasureMode : int32_t { Max = 0, Average = 1, Median = 2 };

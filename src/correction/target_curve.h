@@ -1,0 +1,9 @@
+#pragma once
+
+#include "correction/filter_settings.h"
+#include "correction/levels.h"
+
+// Fills the target level for every input level: a straight segment below
+// `start`, a cubic knee from `start` to `end` clamped to [min, max], and a flat
+// top at `max`. Settings of any value only ever write entries 0..255.
+void BuildTargetCurve(const FilterSettings& settings, TargetCurve& target_curve);

@@ -1,0 +1,178 @@
+#include "correction/level_map.h"
+
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+// Entries first..last all hold `value`.
+struct EntryRun {
+  int first;
+  int last;
+  uint8_t value;
+};
+
+void ExpectRuns(const ByteMap& map, const std::vector<EntryRun>& runs) {
+  for (const EntryRun& run : runs) {
+    for (int v = run.first; v <= run.last; ++v) {
+      EXPECT_EQ(int(map[v]), int(run.value)) << "entry " << v;
+    }
+  }
+}
+
+struct LevelMapCase {
+  std::string name;
+  int32_t black_point_used;
+  double gain;
+  int32_t min;
+  int32_t max;
+  std::vector<EntryRun> runs;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LevelMapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LevelMapTest : public testing::TestWithParam<LevelMapCase> {};
+
+TEST_P(LevelMapTest, MapsEachLevel) {
+  const LevelMapCase& c = GetParam();
+  ExpectRuns(BuildLevelMap(c.black_point_used, c.gain, c.min, c.max), c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedValues, LevelMapTest,
+    testing::Values(LevelMapCase{"Stretch",
+                                 16,
+                                 1.2,
+                                 0,
+                                 255,
+                                 {{0, 0, 0},
+                                  {15, 15, 0},
+                                  {16, 16, 0},
+                                  {17, 17, 1},
+                                  {18, 18, 2},
+                                  {19, 19, 4},
+                                  {100, 100, 101},
+                                  {228, 228, 254},
+                                  {229, 229, 255},
+                                  {255, 255, 255}}},
+                    LevelMapCase{"HalvesGoUp", 0, 0.5, 16, 235, {{1, 2, 17}, {3, 3, 18}}},
+                    LevelMapCase{"UpperLimit", 16, 1.2, 16, 235, {{0, 16, 16}, {200, 255, 235}}},
+                    LevelMapCase{"MaxAbove255KeepsLowBits",
+                                 16,
+                                 1.2,
+                                 0,
+                                 300,
+                                 {{228, 228, 254}, {229, 229, 0}, {255, 255, 31}}},
+                    // Truncation toward zero lifts -9.5 to -9, above min.
+                    LevelMapCase{"NegativeMinKeepsLowBits",
+                                 0,
+                                 1.0,
+                                 -10,
+                                 255,
+                                 {{0, 0, 247}, {5, 5, 252}, {10, 10, 0}, {255, 255, 245}}},
+                    LevelMapCase{"MinAboveMax", 50, 1.0, 200, 100, {{0, 49, 200}, {50, 255, 100}}}),
+    [](const testing::TestParamInfo<LevelMapCase>& info) { return info.param.name; });
+
+// Values that cannot be converted to int32 take the lower limit, however
+// large they are; the black point's distance wraps as 32 bits.
+INSTANTIATE_TEST_SUITE_P(
+    UnconvertibleValues, LevelMapTest,
+    testing::Values(
+        LevelMapCase{"NaNGain", 16, kNaN, 16, 235, {{0, 255, 16}}},
+        LevelMapCase{"InfiniteGain", 16, kInf, 16, 235, {{0, 255, 16}}},
+        LevelMapCase{"NegativeInfiniteGain", 16, -kInf, 16, 235, {{0, 255, 16}}},
+        LevelMapCase{"HugeGain", 0, 1e10, 0, 255, {{0, 255, 0}}},
+        LevelMapCase{"BlackPointAtInt32Min", kInt32Min, 1.0, 0, 255, {{0, 255, 0}}},
+        LevelMapCase{"BlackPointAtInt32Max", kInt32Max, -1.0, 0, 255, {{0, 255, 255}}},
+        LevelMapCase{
+            "MinAtInt32Min", 0, 1.0, kInt32Min, kInt32Max, {{0, 0, 1}, {1, 1, 2}, {255, 255, 0}}}),
+    [](const testing::TestParamInfo<LevelMapCase>& info) { return info.param.name; });
+
+TEST(LevelMap, IdentityForUnitGainOverTheFullRange) {
+  const ByteMap map = BuildLevelMap(0, 1.0, 0, 255);
+  for (int v = 0; v < kLevelCount; ++v)
+    EXPECT_EQ(int(map[v]), v);
+}
+
+TEST(LevelMap, BlackPointMapsToMinAndEntriesStayWithinLimits) {
+  struct Case {
+    int32_t black_point_used;
+    double gain;
+    int32_t min;
+    int32_t max;
+  };
+  const Case cases[] = {{16, 1.2, 0, 255}, {0, 3.7, 16, 235},  {200, 0.3, 10, 20},
+                        {255, 9.0, 0, 0},  {90, -2.0, 40, 90}, {128, 1.0, 255, 255}};
+  for (const Case& c : cases) {
+    const ByteMap map = BuildLevelMap(c.black_point_used, c.gain, c.min, c.max);
+    EXPECT_EQ(map[c.black_point_used], c.min);
+    for (uint8_t entry : map) {
+      EXPECT_GE(entry, c.min);
+      EXPECT_LE(entry, c.max);
+    }
+  }
+}
+
+struct ChromaCase {
+  std::string name;
+  double gain;
+  std::vector<EntryRun> runs;
+};
+
+void PrintTo(const ChromaCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ChromaMapTest : public testing::TestWithParam<ChromaCase> {};
+
+TEST_P(ChromaMapTest, ScalesTheDistanceFromNeutral) {
+  const ChromaCase& c = GetParam();
+  ExpectRuns(BuildChromaMap(c.gain), c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedValues, ChromaMapTest,
+    testing::Values(
+        ChromaCase{"Boost",
+                   1.2,
+                   {{0, 0, 0},
+                    {100, 100, 94},
+                    {127, 127, 126},
+                    {128, 128, 128},
+                    {129, 129, 129},
+                    {200, 200, 214},
+                    {234, 234, 255},
+                    {255, 255, 255}}},
+        ChromaCase{"Reduce", 0.8, {{0, 0, 25}, {127, 127, 127}, {129, 129, 128}, {255, 255, 229}}},
+        ChromaCase{"NaNGain", kNaN, {{0, 255, 0}}}, ChromaCase{"InfiniteGain", kInf, {{0, 255, 0}}},
+        ChromaCase{"NegativeInfiniteGain", -kInf, {{0, 255, 0}}},
+        ChromaCase{"HugeGain", 1e300, {{0, 127, 0}, {128, 128, 128}, {129, 255, 0}}}),
+    [](const testing::TestParamInfo<ChromaCase>& info) { return info.param.name; });
+
+TEST(ChromaMap, IdentityForUnitGain) {
+  const ByteMap map = BuildChromaMap(1.0);
+  for (int v = 0; v < kLevelCount; ++v)
+    EXPECT_EQ(int(map[v]), v);
+}
+
+TEST(ChromaMap, NeutralStaysNeutralForEveryFiniteGain) {
+  for (double gain :
+       {0.0, -0.0, 1e-300, -1.0, 7.5, 1e300, -1e300, std::numeric_limits<double>::max()}) {
+    EXPECT_EQ(int(BuildChromaMap(gain)[128]), 128) << gain;
+  }
+}
+
+}  // namespace
