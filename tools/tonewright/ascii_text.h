@@ -1,0 +1,20 @@
+// ASCII case folding for names and keywords, which the host compares without
+// regard to case.
+#ifndef LEVELWISE_TONEWRIGHT_ASCII_TEXT_H
+#define LEVELWISE_TONEWRIGHT_ASCII_TEXT_H
+
+#include <string_view>
+
+inline char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+#endif

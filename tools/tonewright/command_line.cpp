@@ -1,0 +1,151 @@
+#include "command_line.h"
+
+#include <limits>
+
+#include "number_text.h"
+#include "tool_error.h"
+
+namespace {
+
+// Large enough for any real frame, small enough that a frame's byte count
+// fits comfortably in memory arithmetic.
+constexpr int64_t kLargestDimension = 1 << 15;
+
+struct OptionWord {
+  std::string name;
+  std::optional<std::string> attached;  // the text after '=' in --name=value
+};
+
+OptionWord SplitOption(const std::string& arg) {
+  const std::string body = arg.substr(2);
+  const size_t equals = body.find('=');
+  if (equals == std::string::npos) return {body, std::nullopt};
+  return {body.substr(0, equals), body.substr(equals + 1)};
+}
+
+FrameSize ParseSize(const std::string& text) {
+  const size_t x = text.find('x');
+  const auto width = ParseInteger(std::string_view(text).substr(0, x));
+  const auto height =
+      x == std::string::npos ? std::nullopt : ParseInteger(std::string_view(text).substr(x + 1));
+  if (!width || !height || *width < 1 || *height < 1 || *width > kLargestDimension ||
+      *height > kLargestDimension) {
+    throw UsageError("--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kLargestDimension) +
+                     ", not \"" + text + "\"");
+  }
+  return {static_cast<int>(*width), static_cast<int>(*height)};
+}
+
+Rate ParseRate(const std::string& text) {
+  const size_t slash = text.find('/');
+  const auto numerator = ParseInteger(std::string_view(text).substr(0, slash));
+  const auto denominator = slash == std::string::npos
+                               ? std::optional<int64_t>(1)
+                               : ParseInteger(std::string_view(text).substr(slash + 1));
+  constexpr int64_t kLargest = std::numeric_limits<int>::max();
+  if (!numerator || !denominator || *numerator < 1 || *denominator < 1 || *numerator > kLargest ||
+      *denominator > kLargest) {
+    throw UsageError("--fps takes N or N/D with positive whole numbers, not \"" + text + "\"");
+  }
+  return {static_cast<unsigned>(*numerator), static_cast<unsigned>(*denominator)};
+}
+
+StreamKind ParseKind(const std::string& text) {
+  if (text == "y4m") return StreamKind::Y4m;
+  if (text == "bgra") return StreamKind::Bgra;
+  throw UsageError("--format takes y4m or bgra, not \"" + text + "\"");
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+  CommandLine Parse() {
+    bool options_ended = false;
+    while (next_ < args_.size()) {
+      const std::string& arg = args_[next_++];
+      if (options_ended || arg == "-" || arg.rfind('-', 0) != 0) {
+        AddOperand(arg);
+      } else if (arg == "--") {
+        options_ended = true;
+      } else if (arg.rfind("--", 0) == 0) {
+        TakeLongOption(SplitOption(arg));
+      } else {
+        TakeShortOption(arg);
+      }
+    }
+    return line_;
+  }
+
+ private:
+  void AddOperand(const std::string& arg) {
+    if (operands_ == 0) line_.input = arg;
+    if (operands_ == 1) line_.output = arg;
+    if (operands_ >= 2)
+      throw UsageError("unexpected operand \"" + arg + "\" after INPUT and OUTPUT");
+    ++operands_;
+  }
+
+  void TakeShortOption(const std::string& arg) {
+    if (arg == "-h") {
+      line_.help = true;
+    } else if (arg == "-q") {
+      line_.quiet = true;
+    } else {
+      throw UsageError("unknown option " + arg);
+    }
+  }
+
+  void TakeLongOption(const OptionWord& word) {
+    if (word.name == "help" || word.name == "quiet" || word.name == "version") {
+      if (word.attached) throw UsageError("--" + word.name + " takes no value");
+      if (word.name == "help") line_.help = true;
+      if (word.name == "quiet") line_.quiet = true;
+      if (word.name == "version") line_.version = true;
+      return;
+    }
+    if (word.name == "plugin") {
+      line_.plugin = RequireValue(word);
+    } else if (word.name == "format") {
+      line_.kind = ParseKind(RequireValue(word));
+    } else if (word.name == "size") {
+      line_.size = ParseSize(RequireValue(word));
+    } else if (word.name == "fps") {
+      line_.fps = ParseRate(RequireValue(word));
+    } else if (word.name == "order") {
+      line_.order = RequireValue(word);
+    } else {
+      line_.filter_options.push_back({word.name, OptionalValue(word)});
+    }
+  }
+
+  std::optional<std::string> OptionalValue(const OptionWord& word) {
+    if (word.attached) return word.attached;
+    if (next_ < args_.size()) return args_[next_++];
+    return std::nullopt;
+  }
+
+  std::string RequireValue(const OptionWord& word) {
+    const auto value = OptionalValue(word);
+    if (!value) throw UsageError("--" + word.name + " needs a value");
+    return *value;
+  }
+
+  const std::vector<std::string>& args_;
+  size_t next_ = 0;
+  int operands_ = 0;
+  CommandLine line_;
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line = Parser(args).Parse();
+  if (line.kind == StreamKind::Bgra && !line.size) {
+    throw UsageError("--format bgra needs --size WIDTHxHEIGHT");
+  }
+  if (line.kind == StreamKind::Y4m && (line.size || line.fps)) {
+    throw UsageError("--size and --fps are for --format bgra; a YUV4MPEG2 stream carries its own");
+  }
+  return line;
+}

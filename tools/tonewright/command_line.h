@@ -1,0 +1,39 @@
+// The command line split into the tool's own options, the INPUT and OUTPUT
+// operands and the rest, which name the filter's arguments. Filter arguments
+// are only collected here: their names and types come from the plug-in's
+// registered signature once it is loaded.
+#ifndef LEVELWISE_TONEWRIGHT_COMMAND_LINE_H
+#define LEVELWISE_TONEWRIGHT_COMMAND_LINE_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stream_format.h"
+
+// An option that is not one of the tool's own, as written: `--start-angle 0.2`
+// gives name "start-angle" and text "0.2". The text is missing when the option
+// ends the command line.
+struct FilterOption {
+  std::string name;
+  std::optional<std::string> text;
+};
+
+struct CommandLine {
+  std::string input = "-";
+  std::string output = "-";
+  std::optional<std::string> plugin;
+  StreamKind kind = StreamKind::Y4m;
+  std::optional<FrameSize> size;
+  std::optional<Rate> fps;
+  std::optional<std::string> order;
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+  std::vector<FilterOption> filter_options;
+};
+
+// Throws UsageError naming the first option it cannot make sense of.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+#endif

@@ -1,0 +1,80 @@
+#include "help_text.h"
+
+#include <array>
+
+#include "ascii_text.h"
+
+namespace {
+
+struct ParameterNote {
+  const char* name;
+  const char* default_text;
+  const char* meaning;
+};
+
+// Only for the help text: the plug-in's registered signature stays the
+// authority on which parameters exist and of what type.
+constexpr std::array<ParameterNote, 9> kNotes = {{
+    {"p", "max", "how a frame's level is measured: max, average or median"},
+    {"min", "0", "lowest output level"},
+    {"max", "255", "highest output level"},
+    {"dynamicity", "5", "weight of the current frame in temporal smoothing, percent"},
+    {"scene", "20", "scene-change threshold, percent"},
+    {"start", "0", "input level where the target curve's knee starts"},
+    {"end", "153", "input level where the knee ends"},
+    {"start_angle", "0.14", "knee slope at start, relative to the straight line"},
+    {"end_angle", "0.02", "knee slope at end, relative to the straight line"},
+}};
+
+constexpr char kUsage[] =
+    "Usage: tonewright [options] [INPUT [OUTPUT]]\n"
+    "Runs the Levelwise filter over a video stream. INPUT and OUTPUT default to\n"
+    "standard input and output; '-' names them too.\n"
+    "\n"
+    "Tool options:\n"
+    "  --format y4m|bgra  stream format, in and out (default y4m: YUV4MPEG2 4:2:0\n"
+    "                     8-bit; bgra: raw 4-byte B,G,R,A pixels, top row first)\n"
+    "  --size WxH         frame size of a bgra stream\n"
+    "  --fps N[/D]        frame rate of a bgra stream (default 25)\n"
+    "  --order LIST       request and write frames in this order, e.g. 0-99,5,5\n"
+    "                     (ranges may run backwards: 9-0); default: stream order\n"
+    "  --plugin PATH      the plug-in library to load\n"
+    "  -q, --quiet        no progress line on a terminal\n"
+    "  -h, --help         this text\n"
+    "  --version          the tool's version and the plug-in it loads\n"
+    "\n";
+
+const ParameterNote* NoteFor(const std::string& name) {
+  for (const ParameterNote& note : kNotes) {
+    if (EqualIgnoringAsciiCase(note.name, name)) return &note;
+  }
+  return nullptr;
+}
+
+std::string Pad(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string ParameterLines(const embedded_host::Parameter& parameter) {
+  const std::string usage = "--" + parameter.name + " " + embedded_host::TypeName(parameter.type);
+  const ParameterNote* note = NoteFor(parameter.name);
+  if (!note) return "  " + usage + "\n";
+  return "  " + Pad(usage, 24) + "default " + note->default_text + "\n      " + note->meaning +
+         "\n";
+}
+
+}  // namespace
+
+std::string HelpText(const embedded_host::RegisteredFunction& function) {
+  std::string text = kUsage;
+  text += "Filter options (" + function.name + ", as the plug-in registers them; '-' may\n" +
+          "stand for '_' in a name):\n";
+  for (const embedded_host::Parameter& parameter : function.parameters) {
+    if (!parameter.name.empty()) text += ParameterLines(parameter);
+  }
+  text +=
+      "\nExit status: 0 on success, 1 when the input, the plug-in or the output fails,\n"
+      "2 for a mistake on the command line.\n";
+  return text;
+}

@@ -1,0 +1,72 @@
+#include "input_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "tool_error.h"
+
+namespace {
+
+std::string SystemError(const std::string& what, const std::string& name) {
+  return "cannot " + what + " " + name + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& operand) {
+  if (operand == "-") {
+    name_ = "standard input";
+    file_ = stdin;
+  } else {
+    name_ = operand;
+    file_ = std::fopen(operand.c_str(), "rb");
+    if (!file_) throw ToolError(SystemError("open", name_));
+    owned_ = true;
+  }
+  if (fstat(fileno(file_), &status_) != 0) throw ToolError(SystemError("examine", name_));
+  if (S_ISDIR(status_.st_mode)) throw ToolError("cannot read " + name_ + ": it is a directory");
+}
+
+InputFile::~InputFile() {
+  if (owned_) std::fclose(file_);
+}
+
+std::optional<int64_t> InputFile::size() const {
+  if (!seekable()) return std::nullopt;
+  return static_cast<int64_t>(status_.st_size);
+}
+
+size_t InputFile::Read(void* buffer, size_t count) {
+  const size_t got = std::fread(buffer, 1, count, file_);
+  if (got < count && std::ferror(file_)) throw ToolError(SystemError("read", name_));
+  return got;
+}
+
+std::optional<InputFile::Line> InputFile::ReadLine(size_t limit, const char* what) {
+  Line line;
+  while (line.text.size() < limit) {
+    const int c = std::getc(file_);
+    if (c == EOF) {
+      if (std::ferror(file_)) throw ToolError(SystemError("read", name_));
+      if (line.text.empty()) return std::nullopt;
+      return line;
+    }
+    if (c == '\n') {
+      line.complete = true;
+      return line;
+    }
+    line.text.push_back(static_cast<char>(c));
+  }
+  throw ToolError(name_ + ": malformed " + what + ": no end of line within " +
+                  std::to_string(limit) + " bytes");
+}
+
+int64_t InputFile::Tell() const {
+  return static_cast<int64_t>(ftello(file_));
+}
+
+void InputFile::Seek(int64_t offset) {
+  if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    throw ToolError(SystemError("seek in", name_));
+  }
+}

@@ -1,0 +1,48 @@
+// The INPUT operand opened for reading: a named file or standard input. It
+// knows whether it can seek (a regular file) or must be read once (a pipe).
+#ifndef LEVELWISE_TONEWRIGHT_INPUT_FILE_H
+#define LEVELWISE_TONEWRIGHT_INPUT_FILE_H
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+class InputFile {
+ public:
+  // Throws ToolError when the file cannot be opened or is a directory.
+  explicit InputFile(const std::string& operand);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // For messages: the file name, or "standard input".
+  const std::string& name() const { return name_; }
+  const struct stat& status() const { return status_; }
+  bool seekable() const { return S_ISREG(status_.st_mode); }
+  // The byte count of a regular file.
+  std::optional<int64_t> size() const;
+
+  // Reads up to `count` bytes, fewer only at the end; throws on a read error.
+  size_t Read(void* buffer, size_t count);
+  // Reads through the next '\n', which is dropped. Nothing when the input is
+  // at its end; a line cut off by the end comes back as it is, `complete`
+  // false. Throws when no '\n' comes within `limit` bytes.
+  struct Line {
+    std::string text;
+    bool complete = false;
+  };
+  std::optional<Line> ReadLine(size_t limit, const char* what);
+  int64_t Tell() const;
+  void Seek(int64_t offset);
+
+ private:
+  std::string name_;
+  FILE* file_ = nullptr;
+  bool owned_ = false;
+  struct stat status_ {};
+};
+
+#endif

@@ -1,0 +1,11 @@
+// One run of the tool, from the parsed command line to the written output.
+#ifndef LEVELWISE_TONEWRIGHT_RUN_TONEWRIGHT_H
+#define LEVELWISE_TONEWRIGHT_RUN_TONEWRIGHT_H
+
+#include "command_line.h"
+
+// Returns the exit status of a run that did not fail; failures throw
+// ToolError or UsageError with the one line to report.
+int RunTonewright(const CommandLine& line);
+
+#endif

@@ -1,0 +1,84 @@
+#include "spooled_supply.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "tool_error.h"
+
+namespace {
+
+std::string SpoolError(const std::string& what) {
+  return "cannot " + what + " the spool file for the input: " + std::strerror(errno);
+}
+
+}  // namespace
+
+SpooledSupply::SpooledSupply(FrameReader& reader, InputFile& input, size_t frame_bytes)
+    : reader_(reader), input_(input), frame_bytes_(frame_bytes) {
+  if (input.seekable()) {
+    resume_at_ = input.Tell();
+    return;
+  }
+  spool_ = std::tmpfile();
+  if (!spool_) throw ToolError(SpoolError("create"));
+}
+
+SpooledSupply::~SpooledSupply() {
+  if (spool_) std::fclose(spool_);
+}
+
+bool SpooledSupply::Has(int n) {
+  while (n >= frames_found() && !ended_) {
+    ended_ = !ReadOneMore();
+  }
+  return n >= 0 && n < frames_found();
+}
+
+bool SpooledSupply::ReadOneMore() {
+  if (!spool_) input_.Seek(resume_at_);
+  StoredFrame frame;
+  if (!reader_.ReadNext(frame)) return false;
+  index_.push_back({Keep(frame), frame.parameters});
+  if (!spool_) resume_at_ = input_.Tell();
+  return true;
+}
+
+int64_t SpooledSupply::Keep(const StoredFrame& frame) {
+  const auto size = static_cast<int64_t>(frame.bytes.size());
+  if (!spool_) return input_.Tell() - size;
+  if (fseeko(spool_, 0, SEEK_END) != 0) throw ToolError(SpoolError("seek in"));
+  const int64_t offset = ftello(spool_);
+  if (std::fwrite(frame.bytes.data(), 1, frame.bytes.size(), spool_) != frame.bytes.size()) {
+    throw ToolError(SpoolError("write"));
+  }
+  return offset;
+}
+
+std::shared_ptr<const StoredFrame> SpooledSupply::Frame(int n) {
+  if (!Has(n)) throw ToolError("the stream has no frame " + std::to_string(n));
+  // The writer asks for the frame the filter has just requested.
+  if (n == last_number_) return last_frame_;
+  auto frame = std::make_shared<StoredFrame>();
+  frame->parameters = index_[n].parameters;
+  ReadBack(index_[n].offset, frame->bytes);
+  last_number_ = n;
+  last_frame_ = frame;
+  return frame;
+}
+
+void SpooledSupply::ReadBack(int64_t offset, std::vector<uint8_t>& bytes) {
+  bytes.resize(frame_bytes_);
+  if (!spool_) {
+    input_.Seek(offset);
+    if (input_.Read(bytes.data(), bytes.size()) != bytes.size()) {
+      throw ToolError(input_.name() + ": changed while being read");
+    }
+    return;
+  }
+  if (fseeko(spool_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    throw ToolError(SpoolError("seek in"));
+  }
+  if (std::fread(bytes.data(), 1, bytes.size(), spool_) != bytes.size()) {
+    throw ToolError(SpoolError("read"));
+  }
+}

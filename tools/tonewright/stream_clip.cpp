@@ -1,0 +1,18 @@
+#include "stream_clip.h"
+
+#include "embedded_host/frame_factory.h"
+#include "frame_layout.h"
+
+StreamClip::StreamClip(const StreamFormat& format, int frame_count, bool top_field_first,
+                       FrameSupply& supply)
+    : format_(format),
+      vi_(ClipInfo(format, frame_count)),
+      top_field_first_(top_field_first),
+      supply_(supply) {}
+
+PVideoFrame StreamClip::GetFrame(int n, IScriptEnvironment*) {
+  const auto stored = supply_.Frame(n);
+  PVideoFrame frame = embedded_host::MakeFrame(vi_, {}, 0);
+  FillHostFrame(*stored, format_, frame);
+  return frame;
+}

@@ -1,0 +1,18 @@
+// The two kinds of failure the tool reports: a mistake on the command line
+// (exit status 2) and anything that goes wrong with the input, the plug-in or
+// the output (exit status 1). Either is one line on stderr.
+#ifndef LEVELWISE_TONEWRIGHT_TOOL_ERROR_H
+#define LEVELWISE_TONEWRIGHT_TOOL_ERROR_H
+
+#include <stdexcept>
+#include <string>
+
+struct ToolError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct UsageError : ToolError {
+  using ToolError::ToolError;
+};
+
+#endif
