@@ -5,6 +5,13 @@
 
 namespace {
 
+// A library file that cannot exist, named as this system names plug-ins.
+#ifdef _WIN32
+constexpr char kMissingLibrary[] = "C:\\nonexistent\\Nothing.dll";
+#else
+constexpr char kMissingLibrary[] = "/nonexistent/libNothing.so";
+#endif
+
 TEST(Registration, LoadingRegistersLevelwiseAlone) {
   embedded_host::ScriptEnvironment env;
   embedded_host::PluginLibrary library(LEVELWISE_PLUGIN_PATH);
@@ -31,10 +38,10 @@ TEST(Registration, EachEnvironmentThatLoadsThePluginGetsTheFunction) {
 
 TEST(Registration, MissingLibraryIsReportedByName) {
   try {
-    embedded_host::PluginLibrary library("/nonexistent/libNothing.so");
+    embedded_host::PluginLibrary library(kMissingLibrary);
     FAIL() << "loading a missing file succeeded";
   } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("/nonexistent/libNothing.so"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find(kMissingLibrary), std::string::npos);
   }
 }
 

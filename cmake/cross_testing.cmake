@@ -1,0 +1,40 @@
+# Testing a cross build: GoogleTest compiled for the target, and the test
+# programs run through CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows).
+# Included by tests/CMakeLists.txt before any test target is defined.
+
+# No GoogleTest built for the target is installed, so build it from source
+# (Debian's googletest package) and point find_package(GTest) at these
+# targets, so that every tests/ folder keeps its plain find_package call.
+set(LEVELWISE_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
+    "GoogleTest sources built for the target in a cross build")
+if(NOT EXISTS "${LEVELWISE_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
+  message(FATAL_ERROR "No GoogleTest sources in ${LEVELWISE_GOOGLETEST_SOURCE_DIR} "
+                      "(Debian: apt-get install googletest)")
+endif()
+set(BUILD_GMOCK OFF CACHE BOOL "Build GoogleMock too")
+set(INSTALL_GTEST OFF CACHE BOOL "Install GoogleTest")
+add_subdirectory("${LEVELWISE_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest"
+                 EXCLUDE_FROM_ALL)
+file(WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake"
+     "# GTest::gtest and GTest::gtest_main are built in this project.\n")
+
+# Listing the tests means running the programs; do that when ctest starts
+# rather than while building, so a build needs no emulator that works.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# Under Wine: a quiet Wine prefix of this build's own, created while
+# building. A first start in a new prefix takes longer than the discovery
+# step waits for a test list.
+if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine[^/;]*$")
+  set(LEVELWISE_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH
+      "Wine prefix in which ctest runs the Windows test programs")
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      "${CMAKE_COMMAND};-E;env;WINEPREFIX=${LEVELWISE_WINEPREFIX};WINEDEBUG=-all;${CMAKE_CROSSCOMPILING_EMULATOR}")
+  set(stamp "${CMAKE_BINARY_DIR}/wineprefix.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+                     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
+                     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+                     COMMENT "Creating the Wine prefix ${LEVELWISE_WINEPREFIX}"
+                     VERBATIM)
+  add_custom_target(wine_prefix ALL DEPENDS "${stamp}")
+endif()
