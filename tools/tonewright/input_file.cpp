@@ -42,23 +42,21 @@ size_t InputFile::Read(void* buffer, size_t count) {
   return got;
 }
 
-std::optional<InputFile::Line> InputFile::ReadLine(size_t limit, const char* what) {
+std::optional<InputFile::Line> InputFile::ReadLine(size_t limit) {
   Line line;
   while (line.text.size() < limit) {
     const int c = std::getc(file_);
     if (c == EOF) {
       if (std::ferror(file_)) throw ToolError(SystemError("read", name_));
       if (line.text.empty()) return std::nullopt;
+      line.end = LineEnd::EndOfInput;
       return line;
     }
-    if (c == '\n') {
-      line.complete = true;
-      return line;
-    }
+    if (c == '\n') return line;
     line.text.push_back(static_cast<char>(c));
   }
-  throw ToolError(name_ + ": malformed " + what + ": no end of line within " +
-                  std::to_string(limit) + " bytes");
+  line.end = LineEnd::TooLong;
+  return line;
 }
 
 int64_t InputFile::Tell() const {

@@ -27,14 +27,14 @@ class InputFile {
 
   // Reads up to `count` bytes, fewer only at the end; throws on a read error.
   size_t Read(void* buffer, size_t count);
-  // Reads through the next '\n', which is dropped. Nothing when the input is
-  // at its end; a line cut off by the end comes back as it is, `complete`
-  // false. Throws when no '\n' comes within `limit` bytes.
+  // Reads through the next '\n', which is dropped, or up to `limit` bytes.
+  // Nothing when the input is at its end.
+  enum class LineEnd { Newline, EndOfInput, TooLong };
   struct Line {
     std::string text;
-    bool complete = false;
+    LineEnd end = LineEnd::Newline;
   };
-  std::optional<Line> ReadLine(size_t limit, const char* what);
+  std::optional<Line> ReadLine(size_t limit);
   int64_t Tell() const;
   void Seek(int64_t offset);
 

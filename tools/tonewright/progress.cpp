@@ -11,7 +11,7 @@ constexpr std::chrono::milliseconds kInterval(250);
 std::string ProgressText(int64_t done, std::optional<int64_t> total, double seconds) {
   std::string text = std::to_string(done);
   if (total) text += "/" + std::to_string(*total);
-  text += " frames";
+  text += done == 1 && !total ? " frame" : " frames";
   if (seconds > 0) {
     char rate[32];
     std::snprintf(rate, sizeof(rate), ", %.1f fps", static_cast<double>(done) / seconds);

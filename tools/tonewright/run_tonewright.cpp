@@ -103,7 +103,8 @@ void FilterStream(PluginSession& session, const std::vector<embedded_host::Named
                   const std::optional<FrameOrder>& order, const CommandLine& line) {
   InputFile input(line.input);
   if (IsSameFile(input.status(), line.output)) {
-    throw ToolError("OUTPUT " + line.output + " is the INPUT file; write to another file");
+    throw ToolError("OUTPUT is the same file as INPUT (" + input.name() +
+                    "); write to another file");
   }
   StreamInput stream = OpenStream(input, line);
   std::unique_ptr<SpooledSupply> spooled;

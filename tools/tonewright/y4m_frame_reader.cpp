@@ -19,11 +19,19 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 Y4mHeader ReadY4mHeader(InputFile& input) {
-  const auto line = input.ReadLine(kLongestLine, "YUV4MPEG2 header");
+  const auto line = input.ReadLine(kLongestLine);
   if (!line) throw ToolError(input.name() + ": empty input, no YUV4MPEG2 header");
   try {
-    if (!line->complete) throw ToolError("malformed YUV4MPEG2 header: the input ends inside it");
-    return ParseY4mHeader(line->text);
+    // The tags are checked first, so that any other file is called what it is.
+    Y4mHeader header = ParseY4mHeader(line->text);
+    if (line->end == InputFile::LineEnd::EndOfInput) {
+      throw ToolError("malformed YUV4MPEG2 header: the input ends inside it");
+    }
+    if (line->end == InputFile::LineEnd::TooLong) {
+      throw ToolError("malformed YUV4MPEG2 header: no end of line within " +
+                      std::to_string(kLongestLine) + " bytes");
+    }
+    return header;
   } catch (const ToolError& error) {
     throw ToolError(input.name() + ": " + error.what());
   }
@@ -33,11 +41,11 @@ Y4mFrameReader::Y4mFrameReader(InputFile& input, const StreamFormat& format)
     : input_(input), format_(format), data_start_(input.seekable() ? input.Tell() : 0) {}
 
 bool Y4mFrameReader::ReadNext(StoredFrame& frame) {
-  const auto line = input_.ReadLine(kLongestLine, "FRAME header");
+  const auto line = input_.ReadLine(kLongestLine);
   if (!line) return false;
-  if (!line->complete) CutShort(0);
+  if (line->end == InputFile::LineEnd::EndOfInput) CutShort(0);
   const std::string_view text = line->text;
-  if (text.substr(0, kFrameTag.size()) != kFrameTag ||
+  if (line->end == InputFile::LineEnd::TooLong || text.substr(0, kFrameTag.size()) != kFrameTag ||
       (text.size() > kFrameTag.size() && text[kFrameTag.size()] != ' ')) {
     throw ToolError(input_.name() + ": frame " + std::to_string(frames_read_) +
                     " does not start with a FRAME header (found " + Quoted(line->text) + ")");

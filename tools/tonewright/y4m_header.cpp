@@ -58,13 +58,13 @@ std::string DescribeDepth(std::string_view rest) {
   return " \"" + std::string(rest) + "\"";
 }
 
+// Extra spaces between or after tags are tolerated and not repeated.
 std::vector<std::string_view> SplitTags(std::string_view text) {
   std::vector<std::string_view> tags;
   size_t at = 0;
   while (at < text.size()) {
     const size_t space = std::min(text.find(' ', at), text.size());
-    if (space == at) Malformed("two spaces in a row");
-    tags.push_back(text.substr(at, space - at));
+    if (space > at) tags.push_back(text.substr(at, space - at));
     at = space + 1;
   }
   return tags;

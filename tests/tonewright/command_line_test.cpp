@@ -1,0 +1,73 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "tool_error.h"
+
+namespace {
+
+TEST(CommandLine, OperandsDefaultToStandardStreams) {
+  const CommandLine line = ParseCommandLine({});
+  EXPECT_EQ(line.input, "-");
+  EXPECT_EQ(line.output, "-");
+  EXPECT_EQ(line.kind, StreamKind::Y4m);
+  EXPECT_FALSE(line.order);
+}
+
+TEST(CommandLine, ToolOptionsAndOperandsMixInAnyOrder) {
+  const CommandLine line =
+      ParseCommandLine({"in.raw", "--format=bgra", "--size", "640x360", "-q", "--fps", "30000/1001",
+                        "out.raw", "--order", "3,1", "--plugin", "lib.so"});
+  EXPECT_EQ(line.input, "in.raw");
+  EXPECT_EQ(line.output, "out.raw");
+  EXPECT_EQ(line.kind, StreamKind::Bgra);
+  EXPECT_EQ(line.size->width, 640);
+  EXPECT_EQ(line.size->height, 360);
+  EXPECT_EQ(line.fps->numerator, 30000u);
+  EXPECT_EQ(line.fps->denominator, 1001u);
+  EXPECT_TRUE(line.quiet);
+  EXPECT_EQ(line.order, "3,1");
+  EXPECT_EQ(line.plugin, "lib.so");
+}
+
+TEST(CommandLine, OtherOptionsAreKeptForTheFilterWithTheirText) {
+  const CommandLine line = ParseCommandLine({"--min", "-5", "--start-angle=0.2", "-", "--end"});
+  ASSERT_EQ(line.filter_options.size(), 3u);
+  EXPECT_EQ(line.filter_options[0].name, "min");
+  EXPECT_EQ(line.filter_options[0].text, "-5");
+  EXPECT_EQ(line.filter_options[1].name, "start-angle");
+  EXPECT_EQ(line.filter_options[1].text, "0.2");
+  EXPECT_EQ(line.filter_options[2].name, "end");
+  EXPECT_FALSE(line.filter_options[2].text);
+  EXPECT_EQ(line.input, "-");
+}
+
+TEST(CommandLine, DoubleDashEndsOptions) {
+  const CommandLine line = ParseCommandLine({"--", "--odd-name.y4m", "-q"});
+  EXPECT_EQ(line.input, "--odd-name.y4m");
+  EXPECT_EQ(line.output, "-q");
+  EXPECT_FALSE(line.quiet);
+}
+
+TEST(CommandLine, MistakesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"a", "b", "c"},
+      {"-z"},
+      {"--help=yes"},
+      {"--order"},
+      {"--format", "rgb"},
+      {"--format", "bgra"},
+      {"--format", "bgra", "--size", "0x4"},
+      {"--format", "bgra", "--size", "4x"},
+      {"--format", "bgra", "--size", "4x4", "--fps", "25/0"},
+      {"--fps", "25"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const std::string& arg : args)
+      shown += arg + " ";
+    EXPECT_THROW(ParseCommandLine(args), UsageError) << shown;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// What the tool should write, worked out without it: the same frames run
+// through the filter in-process on the embedded host, requested in the same
+// order, and laid out as the stream format stores them.
+#ifndef LEVELWISE_TESTS_TONEWRIGHT_EXPECTED_OUTPUT_H
+#define LEVELWISE_TESTS_TONEWRIGHT_EXPECTED_OUTPUT_H
+
+#include <string>
+#include <vector>
+
+#include "embedded_host/script_environment.h"
+#include "test_streams.h"
+
+using NamedArguments = std::vector<embedded_host::NamedArgument>;
+
+std::string ExpectedY4m(const Y4mClip& clip, const std::vector<int>& order,
+                        const NamedArguments& named);
+std::string ExpectedBgra(const BgraClip& clip, const std::vector<int>& order,
+                         const NamedArguments& named);
+
+// 0, 1, ... count - 1.
+std::vector<int> StreamOrder(int count);
+
+#endif

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "progress.h"
+
+namespace {
+
+struct ProgressCase {
+  int64_t done;
+  std::optional<int64_t> total;
+  double seconds;
+  const char* text;
+};
+
+TEST(ProgressText, ShowsFramesTotalAndRate) {
+  const std::vector<ProgressCase> cases = {
+      {120, 300, 2.0, "120/300 frames, 60.0 fps"},
+      {120, std::nullopt, 4.0, "120 frames, 30.0 fps"},
+      {0, 10, 0.0, "0/10 frames"},
+      {1, std::nullopt, 3.0, "1 frame, 0.3 fps"},
+  };
+  for (const ProgressCase& c : cases)
+    EXPECT_EQ(ProgressText(c.done, c.total, c.seconds), c.text);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "tool_run.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args)
+    text += " " + Quote(arg);
+  return text;
+}
+
+void Shell(const std::string& command) {
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+    throw std::runtime_error("cannot start /bin/sh");
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tonewright-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+  root_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(Path(name), std::ios::binary) << bytes;
+  return Path(name);
+}
+
+std::string ScratchFolder::Read(const std::string& name) const {
+  std::ifstream file(Path(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Tool() {
+  return Quote(TONEWRIGHT_PATH);
+}
+
+ToolResult RunShell(const ScratchFolder& folder, const std::string& command) {
+  Shell(command);
+  ToolResult result;
+  result.status = std::atoi(folder.Read("status.txt").c_str());
+  result.output = folder.Read("output.bin");
+  result.errors = folder.Read("errors.txt");
+  return result;
+}
+
+ToolResult RunOnFiles(const ScratchFolder& folder, const std::string& input,
+                      const std::vector<std::string>& args) {
+  folder.Write("input.bin", input);
+  return RunShell(folder, Tool() + Joined(args) + " " + Quote(folder.Path("input.bin")) + " " +
+                              Quote(folder.Path("output.bin")) + " 2>" +
+                              Quote(folder.Path("errors.txt")) + "; echo $? >" +
+                              Quote(folder.Path("status.txt")));
+}
+
+ToolResult RunThroughPipes(const ScratchFolder& folder, const std::string& input,
+                           const std::vector<std::string>& args) {
+  folder.Write("input.bin", input);
+  return RunShell(folder, "cat " + Quote(folder.Path("input.bin")) + " | { " + Tool() +
+                              Joined(args) + " 2>" + Quote(folder.Path("errors.txt")) +
+                              "; echo $? >" + Quote(folder.Path("status.txt")) + "; } | cat >" +
+                              Quote(folder.Path("output.bin")));
+}

@@ -1,0 +1,46 @@
+// Running the built tonewright through /bin/sh, so tests can use files,
+// pipes and redirections as a user's shell would.
+#ifndef LEVELWISE_TESTS_TONEWRIGHT_TOOL_RUN_H
+#define LEVELWISE_TESTS_TONEWRIGHT_TOOL_RUN_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ToolResult {
+  int status = -1;     // the tool's exit status
+  std::string output;  // what it wrote to OUTPUT
+  std::string errors;  // its stderr
+};
+
+// A fresh folder per fixture, removed afterwards, with file helpers.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+std::string Quote(const std::string& text);
+
+// `tonewright ARGS INPUT OUTPUT` on files in `folder`: input.bin holds `input`.
+ToolResult RunOnFiles(const ScratchFolder& folder, const std::string& input,
+                      const std::vector<std::string>& args);
+// `cat input | tonewright ARGS | cat > output`: both ends are pipes.
+ToolResult RunThroughPipes(const ScratchFolder& folder, const std::string& input,
+                           const std::vector<std::string>& args);
+// The tool's path, quoted for the shell.
+std::string Tool();
+// Any shell command line, which must leave the tool's exit status in
+// status.txt, its output in output.bin and its stderr in errors.txt.
+ToolResult RunShell(const ScratchFolder& folder, const std::string& command);
+
+#endif
