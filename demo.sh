@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The main job: builds everything (Release) in build/, generates the sample
+# clip, corrects it with tonewright, and writes a before/after picture and a
+# plot of the default target curve under out/demo/.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps cmake make g++ libgtest-dev libbenchmark-dev libpng-dev
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)" >/dev/null
+
+out=out/demo
+frames=(10 31 55 72 92)
+mkdir -p "$out"
+build/tools/sample/make_sample "$out/sample.y4m"
+build/tools/tonewright/tonewright "$out/sample.y4m" "$out/corrected.y4m"
+build/tools/sample/before_after_png "$out/sample.y4m" "$out/corrected.y4m" \
+  "$out/before_after.png" "${frames[@]}"
+build/tools/sample/plot_target_curve "$out/target_curve.png"
+
+here=$(pwd)
+echo "sample clip:     $here/$out/sample.y4m (dim scenes, a cut at frame 30, a fade, a flat frame)"
+echo "corrected clip:  $here/$out/corrected.y4m"
+echo "before | after:  $here/$out/before_after.png (frames ${frames[*]})"
+echo "target curve:    $here/$out/target_curve.png"

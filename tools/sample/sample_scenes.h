@@ -1,0 +1,22 @@
+// The sample clip, frame by frame: what the filter is for. A dim, hazy
+// evening landscape with a drifting moon; a hard cut to a dark room lit by a
+// lamp, with someone walking past; that room fading to black; and a flat
+// grey frame at the end, which has no range to stretch.
+#ifndef LEVELWISE_SAMPLE_SAMPLE_SCENES_H
+#define LEVELWISE_SAMPLE_SAMPLE_SCENES_H
+
+#include "rgb_image.h"
+
+inline constexpr int kSampleWidth = 480;
+inline constexpr int kSampleHeight = 270;
+inline constexpr int kSampleRate = 25;
+
+// Where each part of the clip starts; the clip ends at kSampleFrames.
+inline constexpr int kRoomCut = 30;
+inline constexpr int kFadeStart = 60;
+inline constexpr int kFlatStart = 85;
+inline constexpr int kSampleFrames = 100;
+
+RgbImage SampleFrame(int n);
+
+#endif
