@@ -28,7 +28,7 @@ void Progress::Update(int64_t done) {
 }
 
 void Progress::Finish(int64_t done) {
-  if (!enabled_ || !any_shown_) return;
+  if (!enabled_) return;
   Show(done);
   std::fputc('\n', stderr);
 }
@@ -39,5 +39,4 @@ void Progress::Show(int64_t done) {
   // The trailing blanks wipe what a longer earlier line left behind.
   std::fprintf(stderr, "\rtonewright: %s   ", ProgressText(done, total_, seconds).c_str());
   std::fflush(stderr);
-  any_shown_ = true;
 }

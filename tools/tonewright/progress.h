@@ -15,7 +15,7 @@ class Progress {
  public:
   Progress(bool enabled, std::optional<int64_t> total);
   void Update(int64_t done);
-  // Ends the line, if one was shown.
+  // Shows the final count and ends the line.
   void Finish(int64_t done);
 
  private:
@@ -26,7 +26,6 @@ class Progress {
   std::optional<int64_t> total_;
   Clock::time_point start_ = Clock::now();
   Clock::time_point shown_ = start_;
-  bool any_shown_ = false;
 };
 
 #endif
