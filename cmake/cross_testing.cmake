@@ -31,9 +31,11 @@ if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine[^/;]*$")
   set(CMAKE_CROSSCOMPILING_EMULATOR
       "${CMAKE_COMMAND};-E;env;WINEPREFIX=${LEVELWISE_WINEPREFIX};WINEDEBUG=-all;${CMAKE_CROSSCOMPILING_EMULATOR}")
   set(stamp "${CMAKE_BINARY_DIR}/wineprefix.stamp")
+  string(REPLACE ";" "$<SEMICOLON>" wine "${CMAKE_CROSSCOMPILING_EMULATOR}")
   add_custom_command(OUTPUT "${stamp}"
-                     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init
-                     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+                     COMMAND "${CMAKE_COMMAND}" "-DWINE=${wine}" "-DSTAMP=${stamp}"
+                             "-DLOG=${CMAKE_BINARY_DIR}/wineprefix.log"
+                             -P "${CMAKE_CURRENT_LIST_DIR}/create_wine_prefix.cmake"
                      COMMENT "Creating the Wine prefix ${LEVELWISE_WINEPREFIX}"
                      VERBATIM)
   add_custom_target(wine_prefix ALL DEPENDS "${stamp}")
