@@ -1,0 +1,6 @@
+#include "bench_host.h"
+
+BenchHost& Host() {
+  static BenchHost host;
+  return host;
+}

@@ -1,0 +1,11 @@
+// The benchmark families of levelwise_bench, registered in the order they run.
+#pragma once
+
+// Source fetch, copy baseline and full request through the embedded host.
+void RegisterFrameRequestBenchmarks();
+
+// Statistics, decision, maps and output, each on plain buffers.
+void RegisterStageBenchmarks();
+
+// Each kernel variant against the portable one.
+void RegisterKernelVariantBenchmarks();

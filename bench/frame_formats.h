@@ -1,0 +1,25 @@
+// The formats and sizes that the benchmarks measure.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "avisynth.h"
+
+struct FrameFormat {
+  const char* name;  // "YV12" or "RGB32"
+  int pixel_type;
+  int width;
+  int height;
+};
+
+// YV12 and RGB32, each at 1280x720, 1920x1080 and 3840x2160.
+std::vector<FrameFormat> BenchmarkedFormats();
+
+// "YV12/1920x1080".
+std::string FormatLabel(const FrameFormat& format);
+
+// Luma samples for YV12, pixels for RGB32.
+double PixelCount(const FrameFormat& format);
+
+VideoInfo VideoInfoOf(const FrameFormat& format);

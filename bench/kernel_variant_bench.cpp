@@ -1,0 +1,170 @@
+// Each kernel variant on HD frames of gradients plus noise: the byte-table
+// kernels per instruction set, and level counting with and without banks on
+// noisy and on flat content (where one bank stalls on its own stores).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_registration.h"
+#include "correction/cpu_features.h"
+#include "correction/level_counting.h"
+#include "correction/map_bytes.h"
+#include "plain_frame.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+struct MapVariant {
+  const char* name;
+  MapKernel plane;
+  MapKernel rgb32;
+  bool runs_here;
+};
+
+std::vector<MapVariant> MapVariants() {
+  std::vector<MapVariant> variants = {{"portable", MapPlaneScalar, MapRGB32Scalar, true}};
+#if defined(LEVELWISE_X86_SIMD)
+  const CpuFeatures cpu = DetectCpuFeatures();
+  variants.push_back({"avx2", MapPlaneAVX2, MapRGB32AVX2, cpu.avx2});
+  variants.push_back({"avx512vbmi", MapPlaneAVX512VBMI, MapRGB32AVX512VBMI, cpu.avx512_vbmi});
+#endif
+  return variants;
+}
+
+VideoInfo FrameInfo(int pixel_type) {
+  VideoInfo vi{};
+  vi.width = kWidth;
+  vi.height = kHeight;
+  vi.pixel_type = pixel_type;
+  return vi;
+}
+
+const std::vector<PlainFrame>& Frames(int pixel_type) {
+  static std::vector<PlainFrame> yv12 = GradientPlainFrames(FrameInfo(VideoInfo::CS_YV12));
+  static std::vector<PlainFrame> rgb32 = GradientPlainFrames(FrameInfo(VideoInfo::CS_BGR32));
+  return pixel_type == VideoInfo::CS_BGR32 ? rgb32 : yv12;
+}
+
+// One level everywhere: every sample repeats the one before it.
+const std::vector<PlainFrame>& FlatFrames(int pixel_type) {
+  static std::vector<PlainFrame> yv12;
+  static std::vector<PlainFrame> rgb32;
+  std::vector<PlainFrame>& frames = pixel_type == VideoInfo::CS_BGR32 ? rgb32 : yv12;
+  if (frames.empty()) {
+    frames.emplace_back(FrameInfo(pixel_type));
+    const PlainPlane& p = frames[0].plane(0);
+    std::memset(p.first_row, 128, static_cast<size_t>(p.pitch) * p.height);
+  }
+  return frames;
+}
+
+ByteMap InvertingMap() {
+  ByteMap map{};
+  for (int v = 0; v < kLevelCount; ++v)
+    map[v] = static_cast<uint8_t>(255 - v);
+  return map;
+}
+
+void PerPixel(benchmark::State& state) {
+  state.counters["ns/px"] =
+      benchmark::Counter(double{kWidth} * kHeight, benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void MapFrames(benchmark::State& state, MapKernel kernel, int pixel_type, bool runs_here) {
+  if (!runs_here) {
+    state.SkipWithError("this processor lacks the instruction set");
+    return;
+  }
+  const std::vector<PlainFrame>& frames = Frames(pixel_type);
+  const PlainFrame output(FrameInfo(pixel_type));
+  const ByteMap map = InvertingMap();
+  const int width = pixel_type == VideoInfo::CS_BGR32 ? kWidth : frames[0].plane(0).row_bytes;
+  size_t n = 0;
+  for (auto _ : state) {
+    const PlainPlane& s = frames[n].plane(0);
+    const PlainPlane& d = output.plane(0);
+    kernel(s.first_row, s.pitch, d.first_row, d.pitch, width, s.height, map.data());
+    benchmark::ClobberMemory();
+    n = (n + 1) % frames.size();
+  }
+  PerPixel(state);
+}
+
+// The plain count: one bank, one sample after another.
+void CountPlaneOneBank(const PlainPlane& p, LevelCounts& counts) {
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* row = p.first_row + y * p.pitch;
+    for (int x = 0; x < p.row_bytes; ++x)
+      ++counts[row[x]];
+  }
+}
+
+void CountRGB32OneBank(const PlainPlane& p, RGB32Counts& counts) {
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* pixel = p.first_row + y * p.pitch;
+    for (int x = 0; x < kWidth; ++x, pixel += 4) {
+      ++counts.blue[pixel[0]];
+      ++counts.green[pixel[1]];
+      ++counts.red[pixel[2]];
+      ++counts.measure[std::max({pixel[0], pixel[1], pixel[2]})];
+    }
+  }
+}
+
+void CountFrames(benchmark::State& state, const std::vector<PlainFrame>& frames, bool rgb32,
+                 bool banked) {
+  size_t n = 0;
+  for (auto _ : state) {
+    const PlainPlane& p = frames[n].plane(0);
+    RGB32Counts counts{};
+    if (rgb32 && banked) CountRGB32(p.first_row, p.pitch, kWidth, p.height, counts);
+    if (rgb32 && !banked) CountRGB32OneBank(p, counts);
+    if (!rgb32 && banked) CountPlane(p.first_row, p.pitch, p.row_bytes, p.height, counts.blue);
+    if (!rgb32 && !banked) CountPlaneOneBank(p, counts.blue);
+    benchmark::DoNotOptimize(counts);
+    n = (n + 1) % frames.size();
+  }
+  PerPixel(state);
+}
+
+void RegisterCounting(const char* kernel, int pixel_type) {
+  const bool rgb32 = pixel_type == VideoInfo::CS_BGR32;
+  for (const bool flat : {false, true}) {
+    for (const bool banked : {true, false}) {
+      const std::string name = std::string("kernel/") + kernel + "/" +
+                               (banked ? "banked" : "one_bank") + "/" +
+                               (flat ? "flat" : "gradient");
+      benchmark::RegisterBenchmark(
+          name.c_str(),
+          [=](benchmark::State& state) {
+            CountFrames(state, flat ? FlatFrames(pixel_type) : Frames(pixel_type), rgb32, banked);
+          })
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
+    }
+  }
+}
+
+}  // namespace
+
+void RegisterKernelVariantBenchmarks() {
+  for (const MapVariant& variant : MapVariants()) {
+    const std::string suffix = std::string("/") + variant.name;
+    benchmark::RegisterBenchmark(("kernel/map_plane" + suffix).c_str(), MapFrames, variant.plane,
+                                 VideoInfo::CS_YV12, variant.runs_here)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("kernel/map_rgb32" + suffix).c_str(), MapFrames, variant.rgb32,
+                                 VideoInfo::CS_BGR32, variant.runs_here)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+  }
+  RegisterCounting("count_plane", VideoInfo::CS_YV12);
+  RegisterCounting("count_rgb32", VideoInfo::CS_BGR32);
+}

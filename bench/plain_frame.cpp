@@ -1,0 +1,57 @@
+#include "plain_frame.h"
+
+#include <cstring>
+
+#include "embedded_host/plane_geometry.h"
+#include "synthetic_frames.h"
+
+using embedded_host::GeometryOf;
+using embedded_host::PlaneGeometry;
+
+namespace {
+
+constexpr size_t kAlign = 64;
+
+size_t RoundUp(size_t value) {
+  return (value + kAlign - 1) / kAlign * kAlign;
+}
+
+}  // namespace
+
+PlainFrame::PlainFrame(const VideoInfo& vi) {
+  const PlaneGeometry geometry = GeometryOf(vi);
+  size_t offsets[3] = {};
+  size_t size = 0;
+  for (int i = 0; i < geometry.plane_count; ++i) {
+    offsets[i] = size;
+    size += RoundUp(static_cast<size_t>(geometry.row_size[i])) * geometry.height[i];
+  }
+  storage_.assign(size + kAlign, 0);
+  const auto base = reinterpret_cast<uintptr_t>(storage_.data());
+  uint8_t* aligned = storage_.data() + (RoundUp(base) - base);
+  plane_count_ = geometry.plane_count;
+  for (int i = 0; i < plane_count_; ++i) {
+    planes_[i] = {aligned + offsets[i],
+                  static_cast<ptrdiff_t>(RoundUp(static_cast<size_t>(geometry.row_size[i]))),
+                  geometry.row_size[i], geometry.height[i]};
+  }
+}
+
+PlainFrame::PlainFrame(const VideoInfo& vi, const embedded_host::FramePlanes& content)
+    : PlainFrame(vi) {
+  for (int i = 0; i < plane_count_; ++i) {
+    const PlainPlane& p = planes_[i];
+    for (int y = 0; y < p.height; ++y) {
+      std::memcpy(p.first_row + y * p.pitch,
+                  content[i].data() + static_cast<size_t>(y) * p.row_bytes,
+                  static_cast<size_t>(p.row_bytes));
+    }
+  }
+}
+
+std::vector<PlainFrame> GradientPlainFrames(const VideoInfo& vi) {
+  std::vector<PlainFrame> frames;
+  for (const auto& content : GradientFrames(vi, DistinctFrameCount(vi)))
+    frames.emplace_back(vi, content);
+  return frames;
+}

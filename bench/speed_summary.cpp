@@ -1,0 +1,191 @@
+#include "speed_summary.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "correction/kernel_selection.h"
+
+namespace {
+
+constexpr double kMaxRequestOverCopy = 6.0;
+constexpr double kMaxGrowth = 4.5;
+constexpr double kMaxOutputOverCopy = 2.0;
+
+const char* MeasureName(Measure measure) {
+  switch (measure) {
+    case Measure::kSourceFetch:
+      return "fetch";
+    case Measure::kCopyBaseline:
+      return "copy";
+    case Measure::kRequest:
+      return "request";
+    case Measure::kStageCopy:
+      return "stage/copy";
+    case Measure::kStatistics:
+      return "stage/statistics";
+    case Measure::kDecision:
+      return "stage/decision";
+    case Measure::kMaps:
+      return "stage/maps";
+    case Measure::kOutput:
+      return "stage/output";
+  }
+  return "?";
+}
+
+std::map<std::string, Subject>& Subjects() {
+  static std::map<std::string, Subject> subjects;
+  return subjects;
+}
+
+std::optional<Subject> SubjectNamed(const std::string& name) {
+  const auto found = Subjects().find(name);
+  if (found == Subjects().end()) return std::nullopt;
+  return found->second;
+}
+
+// The copy that a measure is compared with, if any.
+std::optional<Measure> BaselineOf(Measure measure) {
+  if (measure == Measure::kRequest) return Measure::kCopyBaseline;
+  if (measure == Measure::kOutput) return Measure::kStageCopy;
+  return std::nullopt;
+}
+
+// With repetitions, the median stands for the benchmark; other aggregates
+// and failed runs are left out.
+bool Counts(const benchmark::BenchmarkReporter::Run& run) {
+  if (run.error_occurred) return false;
+  return run.run_type == benchmark::BenchmarkReporter::Run::RT_Iteration ||
+         run.aggregate_name == "median";
+}
+
+double NanosecondsPerIteration(const benchmark::BenchmarkReporter::Run& run) {
+  return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+}
+
+std::string Fixed(std::optional<double> value, int decimals) {
+  if (!value) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, *value);
+  return text;
+}
+
+std::optional<double> Ratio(std::optional<double> a, std::optional<double> b) {
+  if (!a || !b || *b <= 0) return std::nullopt;
+  return *a / *b;
+}
+
+std::optional<double> Difference(std::optional<double> a, std::optional<double> b) {
+  if (!a || !b) return std::nullopt;
+  return *a - *b;
+}
+
+FrameFormat PerFormat(const FrameFormat& format) {
+  return {format.name, format.pixel_type, 0, 0};
+}
+
+FrameFormat Sized(const char* name, int width, int height) {
+  for (const FrameFormat& format : BenchmarkedFormats()) {
+    if (std::string(format.name) == name && format.width == width && format.height == height)
+      return format;
+  }
+  return {name, 0, width, height};
+}
+
+void PrintGoal(std::ostream& out, const std::string& what, std::optional<double> value,
+               double limit) {
+  const char* verdict = !value ? "not measured" : *value <= limit ? "met" : "NOT met";
+  out << "- " << what << ": " << Fixed(value, 2) << " (goal <= " << Fixed(limit, 1)
+      << "): " << verdict << "\n";
+}
+
+}  // namespace
+
+std::string NameOf(const Subject& subject) {
+  std::string name = MeasureName(subject.measure);
+  name += "/";
+  name += subject.format.width > 0 ? FormatLabel(subject.format) : subject.format.name;
+  Subjects()[name] = subject;
+  return name;
+}
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+  std::vector<Run> shown = runs;
+  for (Run& run : shown) {
+    const std::optional<Subject> subject = SubjectNamed(run.run_name.function_name);
+    if (!subject || !Counts(run)) continue;
+    const double ns = NanosecondsPerIteration(run);
+    nanoseconds_[run.run_name.function_name] = ns;
+    const std::optional<Measure> baseline = BaselineOf(subject->measure);
+    if (!baseline) continue;
+    const std::optional<double> copy = Nanoseconds({subject->format, *baseline});
+    if (copy) run.counters["x_copy"] = benchmark::Counter(ns / *copy);
+  }
+  ConsoleReporter::ReportRuns(shown);
+}
+
+std::optional<double> SummaryReporter::Nanoseconds(const Subject& subject) const {
+  const auto found = nanoseconds_.find(NameOf(subject));
+  if (found == nanoseconds_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<double> SummaryReporter::Milliseconds(const Subject& subject) const {
+  const std::optional<double> ns = Nanoseconds(subject);
+  if (!ns) return std::nullopt;
+  return *ns / 1e6;
+}
+
+void SummaryReporter::PrintSummary(std::ostream& out) const {
+  out << "\nOutput kernels chosen for this processor: " << MapKernelsForThisCpu().name << "\n";
+
+  out << "\nFull frame request through the embedded host, per frame\n\n"
+      << "| format | size | request ms | ns/pixel | copy ms | request / copy | fetch ms |"
+         " (request - fetch) / (copy - fetch) |\n"
+      << "|---|---|---|---|---|---|---|---|\n";
+  for (const FrameFormat& format : BenchmarkedFormats()) {
+    const auto request = Milliseconds({format, Measure::kRequest});
+    const auto copy = Milliseconds({format, Measure::kCopyBaseline});
+    const auto fetch = Milliseconds({format, Measure::kSourceFetch});
+    const auto ns_per_pixel = Ratio(Nanoseconds({format, Measure::kRequest}), PixelCount(format));
+    out << "| " << format.name << " | " << format.width << "x" << format.height << " | "
+        << Fixed(request, 3) << " | " << Fixed(ns_per_pixel, 3) << " | " << Fixed(copy, 3) << " | "
+        << Fixed(Ratio(request, copy), 2) << " | " << Fixed(fetch, 3) << " | "
+        << Fixed(Ratio(Difference(request, fetch), Difference(copy, fetch)), 2) << " |\n";
+  }
+
+  out << "\nStages on plain buffers, per frame\n\n"
+      << "| format | size | statistics ms | decision us | maps us | output ms | copy ms |"
+         " output / copy |\n"
+      << "|---|---|---|---|---|---|---|---|\n";
+  for (const FrameFormat& format : BenchmarkedFormats()) {
+    const auto output = Milliseconds({format, Measure::kOutput});
+    const auto copy = Milliseconds({format, Measure::kStageCopy});
+    const auto decision = Nanoseconds({PerFormat(format), Measure::kDecision});
+    const auto maps = Nanoseconds({PerFormat(format), Measure::kMaps});
+    out << "| " << format.name << " | " << format.width << "x" << format.height << " | "
+        << Fixed(Milliseconds({format, Measure::kStatistics}), 3) << " | "
+        << Fixed(Ratio(decision, 1e3), 2) << " | " << Fixed(Ratio(maps, 1e3), 2) << " | "
+        << Fixed(output, 3) << " | " << Fixed(copy, 3) << " | " << Fixed(Ratio(output, copy), 2)
+        << " |\n";
+  }
+
+  out << "\nGoals\n\n";
+  for (const char* name : {"YV12", "RGB32"}) {
+    const FrameFormat hd = Sized(name, 1920, 1080);
+    const FrameFormat uhd = Sized(name, 3840, 2160);
+    PrintGoal(
+        out, std::string(name) + " 1920x1080 request / copy",
+        Ratio(Nanoseconds({hd, Measure::kRequest}), Nanoseconds({hd, Measure::kCopyBaseline})),
+        kMaxRequestOverCopy);
+    PrintGoal(out, std::string(name) + " request 3840x2160 / 1920x1080",
+              Ratio(Nanoseconds({uhd, Measure::kRequest}), Nanoseconds({hd, Measure::kRequest})),
+              kMaxGrowth);
+  }
+  for (const FrameFormat& format : BenchmarkedFormats()) {
+    PrintGoal(
+        out, FormatLabel(format) + " output / copy",
+        Ratio(Nanoseconds({format, Measure::kOutput}), Nanoseconds({format, Measure::kStageCopy})),
+        kMaxOutputOverCopy);
+  }
+}

@@ -1,0 +1,48 @@
+// Collects the time per frame of every benchmark as it is reported, adds the
+// ratio to the matching copy baseline measured earlier in the same run, and
+// prints the summary tables and the goals at the end.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "frame_formats.h"
+
+enum class Measure {
+  kSourceFetch,   // the source clip's GetFrame alone
+  kCopyBaseline,  // source frame, new frame, row copies: a plain copying filter
+  kRequest,       // the filter's full GetFrame
+  kStageCopy,     // row copies between plain buffers
+  kStatistics,
+  kDecision,  // per format only: it does not depend on the size
+  kMaps,      // per format only
+  kOutput,
+};
+
+// What a registered benchmark measures; `format.width` is 0 for measures
+// that do not depend on the size.
+struct Subject {
+  FrameFormat format;
+  Measure measure;
+};
+
+// The name to register the benchmark of `subject` under; the reporter knows
+// the subject again by it.
+std::string NameOf(const Subject& subject);
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void PrintSummary(std::ostream& out) const;
+
+ private:
+  std::optional<double> Nanoseconds(const Subject& subject) const;
+  std::optional<double> Milliseconds(const Subject& subject) const;
+
+  std::map<std::string, double> nanoseconds_;  // per frame, by benchmark name
+};

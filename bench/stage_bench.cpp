@@ -1,0 +1,204 @@
+// Each stage of the frame request on its own, calling the kernels directly
+// on plain buffers: statistics, decision, maps and output, and the row copy
+// that the output stage is compared with.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench_registration.h"
+#include "correction/correction_decision.h"
+#include "correction/frame_statistics.h"
+#include "correction/level_map.h"
+#include "correction/output_kernels.h"
+#include "correction/target_curve.h"
+#include "plain_frame.h"
+#include "speed_summary.h"
+
+namespace {
+
+bool IsRGB32(const FrameFormat& format) {
+  return format.pixel_type == VideoInfo::CS_BGR32;
+}
+
+FrameStatistics GatherStatistics(const PlainFrame& frame, const FrameFormat& format,
+                                 MeasureMode mode) {
+  if (IsRGB32(format)) {
+    RGB32Counts counts{};
+    const PlainPlane& p = frame.plane(0);
+    CountRGB32(p.first_row, p.pitch, format.width, format.height, counts);
+    return FoldRGB32(counts, format.width, format.height, mode);
+  }
+  LevelCounts planes[3] = {};
+  const int widths[3] = {format.width, format.width / 2, format.width / 2};
+  const int heights[3] = {format.height, format.height / 2, format.height / 2};
+  for (int i = 0; i < 3; ++i) {
+    const PlainPlane& p = frame.plane(i);
+    CountPlane(p.first_row, p.pitch, widths[i], heights[i], planes[i]);
+  }
+  return FoldYV12(planes[0], planes[1], planes[2], format.width, format.height, mode);
+}
+
+struct Maps {
+  ByteMap level;
+  ByteMap chroma;
+};
+
+Maps BuildMaps(const CorrectionDecision& decision, const FilterSettings& settings) {
+  return {BuildLevelMap(decision.black_point_used, decision.gain, settings.min, settings.max),
+          BuildChromaMap(decision.gain)};
+}
+
+void WriteOutput(const PlainFrame& source, const PlainFrame& output, const FrameFormat& format,
+                 const Maps& maps) {
+  if (IsRGB32(format)) {
+    const PlainPlane& s = source.plane(0);
+    const PlainPlane& d = output.plane(0);
+    MapRGB32(s.first_row, s.pitch, d.first_row, d.pitch, format.width, format.height, maps.level);
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const PlainPlane& s = source.plane(i);
+    const PlainPlane& d = output.plane(i);
+    MapPlane(s.first_row, s.pitch, d.first_row, d.pitch, s.row_bytes, s.height,
+             i == 0 ? maps.level : maps.chroma);
+  }
+}
+
+void CopyFrame(const PlainFrame& source, const PlainFrame& output) {
+  for (int i = 0; i < source.plane_count(); ++i) {
+    const PlainPlane& s = source.plane(i);
+    const PlainPlane& d = output.plane(i);
+    CopyPlane(s.first_row, s.pitch, d.first_row, d.pitch, s.row_bytes, s.height);
+  }
+}
+
+// Distinct frames, one output frame, and each frame's statistics and
+// decision as a run through the frames in order makes them.
+struct StageCase {
+  FrameFormat format;
+  std::vector<PlainFrame> frames;
+  PlainFrame output;
+  FilterSettings settings;
+  TargetCurve curve;
+  std::vector<FrameStatistics> stats;
+  std::vector<CorrectionDecision> decisions;
+};
+
+std::unique_ptr<StageCase> MakeCase(const FrameFormat& format) {
+  const VideoInfo vi = VideoInfoOf(format);
+  auto c = std::unique_ptr<StageCase>(
+      new StageCase{format, GradientPlainFrames(vi), PlainFrame(vi), FilterSettings{}, {}, {}, {}});
+  BuildTargetCurve(c->settings, c->curve);
+  CorrectionHistory history;
+  for (const PlainFrame& frame : c->frames) {
+    c->stats.push_back(GatherStatistics(frame, format, c->settings.measure_mode));
+    c->decisions.push_back(DecideCorrection(c->stats.back(), c->settings, c->curve, history));
+    RecordHistory(c->stats.back().scene_signature, c->decisions.back(), history);
+  }
+  return c;
+}
+
+const StageCase& CaseFor(const FrameFormat& format) {
+  static std::unique_ptr<StageCase> current;
+  if (!current || FormatLabel(current->format) != FormatLabel(format)) {
+    current.reset();
+    current = MakeCase(format);
+  }
+  return *current;
+}
+
+void CountPixels(benchmark::State& state, const FrameFormat& format) {
+  state.counters["ns/px"] =
+      benchmark::Counter(PixelCount(format), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
+}
+
+void Statistics(benchmark::State& state, const FrameFormat& format) {
+  const StageCase& c = CaseFor(format);
+  size_t n = 0;
+  for (auto _ : state) {
+    FrameStatistics stats = GatherStatistics(c.frames[n], format, c.settings.measure_mode);
+    benchmark::DoNotOptimize(stats);
+    n = (n + 1) % c.frames.size();
+  }
+  CountPixels(state, format);
+}
+
+void Decision(benchmark::State& state, const FrameFormat& format) {
+  const StageCase& c = CaseFor(format);
+  CorrectionHistory history;
+  size_t n = 0;
+  for (auto _ : state) {
+    CorrectionDecision decision = DecideCorrection(c.stats[n], c.settings, c.curve, history);
+    RecordHistory(c.stats[n].scene_signature, decision, history);
+    benchmark::DoNotOptimize(decision);
+    n = (n + 1) % c.stats.size();
+  }
+}
+
+void MapsOnly(benchmark::State& state, const FrameFormat& format) {
+  const StageCase& c = CaseFor(format);
+  size_t n = 0;
+  for (auto _ : state) {
+    const CorrectionDecision& d = c.decisions[n];
+    ByteMap level = BuildLevelMap(d.black_point_used, d.gain, c.settings.min, c.settings.max);
+    benchmark::DoNotOptimize(level);
+    if (!IsRGB32(format)) {
+      ByteMap chroma = BuildChromaMap(d.gain);
+      benchmark::DoNotOptimize(chroma);
+    }
+    n = (n + 1) % c.decisions.size();
+  }
+}
+
+void Output(benchmark::State& state, const FrameFormat& format) {
+  const StageCase& c = CaseFor(format);
+  std::vector<Maps> maps;
+  for (const CorrectionDecision& decision : c.decisions)
+    maps.push_back(BuildMaps(decision, c.settings));
+  size_t n = 0;
+  for (auto _ : state) {
+    WriteOutput(c.frames[n], c.output, format, maps[n]);
+    benchmark::ClobberMemory();
+    n = (n + 1) % c.frames.size();
+  }
+  CountPixels(state, format);
+}
+
+void Copy(benchmark::State& state, const FrameFormat& format) {
+  const StageCase& c = CaseFor(format);
+  size_t n = 0;
+  for (auto _ : state) {
+    CopyFrame(c.frames[n], c.output);
+    benchmark::ClobberMemory();
+    n = (n + 1) % c.frames.size();
+  }
+  CountPixels(state, format);
+}
+
+void Register(Measure measure, const FrameFormat& format,
+              void (*body)(benchmark::State&, const FrameFormat&), benchmark::TimeUnit unit) {
+  benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
+      ->Unit(unit)
+      ->UseRealTime();
+}
+
+}  // namespace
+
+void RegisterStageBenchmarks() {
+  for (const FrameFormat& format : BenchmarkedFormats()) {
+    Register(Measure::kStatistics, format, Statistics, benchmark::kMillisecond);
+    if (format.width == 1920) {
+      // Neither depends on the frame size; the statistics of HD frames stand in.
+      const FrameFormat per_format{format.name, format.pixel_type, 0, 0};
+      benchmark::RegisterBenchmark(NameOf({per_format, Measure::kDecision}).c_str(), Decision,
+                                   format)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(NameOf({per_format, Measure::kMaps}).c_str(), MapsOnly, format)
+          ->Unit(benchmark::kMicrosecond);
+    }
+    Register(Measure::kStageCopy, format, Copy, benchmark::kMillisecond);
+    Register(Measure::kOutput, format, Output, benchmark::kMillisecond);
+  }
+}

@@ -1,0 +1,17 @@
+// Content for the benchmarks: smooth gradients with noise on top, different
+// in every frame, inside a range that the filter stretches (so frames take
+// the mapped path, not the copy).
+#pragma once
+
+#include <vector>
+
+#include "avisynth.h"
+#include "embedded_host/memory_clip.h"
+
+// Enough distinct frames that together they are twice the size of a 32 MiB
+// last-level cache, and at least four, so that cycling through them keeps
+// the source out of the cache.
+int DistinctFrameCount(const VideoInfo& vi);
+
+// `count` frames of gradients plus noise, each plane packed row after row.
+std::vector<embedded_host::FramePlanes> GradientFrames(const VideoInfo& vi, int count);
