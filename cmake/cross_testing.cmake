@@ -18,8 +18,9 @@ add_subdirectory("${LEVELWISE_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googl
 file(WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake"
      "# GTest::gtest and GTest::gtest_main are built in this project.\n")
 
-# Listing the tests means running the programs; do that when ctest starts
-# rather than while building, so a build needs no emulator that works.
+# Listing the tests means running the programs under the emulator. Do it
+# when ctest starts, not right after each link, when the Wine prefix below
+# may not exist yet.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # Under Wine: a quiet Wine prefix of this build's own, created while
