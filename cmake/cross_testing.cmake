@@ -24,17 +24,28 @@ file(WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config.cmake"
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # Under Wine: a quiet Wine prefix of this build's own, created while
-# building. A first start in a new prefix takes longer than the discovery
-# step waits for a test list.
+# building (a first start in a new prefix takes longer than the discovery
+# step waits for a test list), and one Wine session for a whole test run
+# (see wine_session.sh).
 if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine[^/;]*$")
   set(LEVELWISE_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH
       "Wine prefix in which ctest runs the Windows test programs")
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      "${CMAKE_COMMAND};-E;env;WINEPREFIX=${LEVELWISE_WINEPREFIX};WINEDEBUG=-all;${CMAKE_CROSSCOMPILING_EMULATOR}")
+  set(wine_env "${CMAKE_COMMAND};-E;env;WINEPREFIX=${LEVELWISE_WINEPREFIX};WINEDEBUG=-all")
+  set(wine "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  list(GET wine -1 wine_program)
+  get_filename_component(wine_dir "${wine_program}" DIRECTORY)
+  find_program(LEVELWISE_WINESERVER NAMES wineserver HINTS "${wine_dir}" PATHS /usr/lib/wine)
+  if(LEVELWISE_WINESERVER AND NOT wine MATCHES ";")
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        "${wine_env};/bin/sh;${CMAKE_CURRENT_LIST_DIR}/wine_session.sh;${LEVELWISE_WINESERVER};${wine}")
+  else()
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${wine_env};${wine}")
+  endif()
+
   set(stamp "${CMAKE_BINARY_DIR}/wineprefix.stamp")
-  string(REPLACE ";" "$<SEMICOLON>" wine "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  string(REPLACE ";" "$<SEMICOLON>" wine_command "${wine_env};${wine}")
   add_custom_command(OUTPUT "${stamp}"
-                     COMMAND "${CMAKE_COMMAND}" "-DWINE=${wine}" "-DSTAMP=${stamp}"
+                     COMMAND "${CMAKE_COMMAND}" "-DWINE=${wine_command}" "-DSTAMP=${stamp}"
                              "-DLOG=${CMAKE_BINARY_DIR}/wineprefix.log"
                              -P "${CMAKE_CURRENT_LIST_DIR}/create_wine_prefix.cmake"
                      COMMENT "Creating the Wine prefix ${LEVELWISE_WINEPREFIX}"
