@@ -1,7 +1,7 @@
 // The benchmark families of levelwise_bench, registered in the order they run.
 #pragma once
 
-// Source fetch, copy baseline and full request through the embedded host.
+// Host share, copy baseline and full request through the embedded host.
 void RegisterFrameRequestBenchmarks();
 
 // Statistics, decision, maps and output, each on plain buffers.

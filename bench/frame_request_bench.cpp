@@ -1,6 +1,7 @@
 // The filter's full frame request through the embedded host, beside two
 // baselines through the same host: a plain copying filter (source frame, new
-// frame, row copies) and the source fetch that both include.
+// frame, row copies), and the host's share that both include (source frame
+// and new frame, nothing written).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -98,12 +99,13 @@ void Report(benchmark::State& state, const RequestCase& c) {
                  " mapped");
 }
 
-void FetchSource(benchmark::State& state, const FrameFormat& format) {
+void HostShare(benchmark::State& state, const FrameFormat& format) {
   const RequestCase& c = CaseFor(format);
   int n = 0;
   for (auto _ : state) {
-    PVideoFrame source = c.source->GetFrame(n, &Host().env);
-    benchmark::DoNotOptimize(source);
+    const PVideoFrame source = c.source->GetFrame(n, &Host().env);
+    PVideoFrame output = Host().env.NewVideoFrame(c.vi, 64);
+    benchmark::DoNotOptimize(output);
     n = (n + 1) % c.frame_count;
   }
   Report(state, c);
@@ -137,14 +139,15 @@ void Register(Measure measure, const FrameFormat& format,
               void (*body)(benchmark::State&, const FrameFormat&)) {
   benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->Apply(AddFastestStatistic);
 }
 
 }  // namespace
 
 void RegisterFrameRequestBenchmarks() {
   for (const FrameFormat& format : BenchmarkedFormats()) {
-    Register(Measure::kSourceFetch, format, FetchSource);
+    Register(Measure::kHostShare, format, HostShare);
     Register(Measure::kCopyBaseline, format, CopyThroughHost);
     Register(Measure::kRequest, format, RequestFrame);
   }

@@ -1,5 +1,6 @@
 #include "speed_summary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -13,8 +14,8 @@ constexpr double kMaxOutputOverCopy = 2.0;
 
 const char* MeasureName(Measure measure) {
   switch (measure) {
-    case Measure::kSourceFetch:
-      return "fetch";
+    case Measure::kHostShare:
+      return "host";
     case Measure::kCopyBaseline:
       return "copy";
     case Measure::kRequest:
@@ -51,12 +52,19 @@ std::optional<Measure> BaselineOf(Measure measure) {
   return std::nullopt;
 }
 
-// With repetitions, the median stands for the benchmark; other aggregates
-// and failed runs are left out.
-bool Counts(const benchmark::BenchmarkReporter::Run& run) {
-  if (run.error_occurred) return false;
-  return run.run_type == benchmark::BenchmarkReporter::Run::RT_Iteration ||
-         run.aggregate_name == "median";
+// How far a run stands for its benchmark: the fastest repetition over the
+// median over a single run; 0 for runs left out (failed ones, other
+// aggregates).
+int Preference(const benchmark::BenchmarkReporter::Run& run) {
+  if (run.error_occurred) return 0;
+  if (run.run_type == benchmark::BenchmarkReporter::Run::RT_Iteration) return 1;
+  if (run.aggregate_name == "median") return 2;
+  if (run.aggregate_name == "min") return 3;
+  return 0;
+}
+
+double Fastest(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
 double NanosecondsPerIteration(const benchmark::BenchmarkReporter::Run& run) {
@@ -109,25 +117,33 @@ std::string NameOf(const Subject& subject) {
   return name;
 }
 
+void AddFastestStatistic(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ComputeStatistics("min", Fastest);
+}
+
+// Each run is shown with its ratio to the copy of the same kind of run.
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
   std::vector<Run> shown = runs;
   for (Run& run : shown) {
     const std::optional<Subject> subject = SubjectNamed(run.run_name.function_name);
-    if (!subject || !Counts(run)) continue;
+    const int preference = Preference(run);
+    if (!subject || preference == 0) continue;
     const double ns = NanosecondsPerIteration(run);
-    nanoseconds_[run.run_name.function_name] = ns;
+    Timing& timing = timings_[run.run_name.function_name];
+    if (preference >= timing.preference) timing = {ns, preference};
     const std::optional<Measure> baseline = BaselineOf(subject->measure);
     if (!baseline) continue;
-    const std::optional<double> copy = Nanoseconds({subject->format, *baseline});
-    if (copy) run.counters["x_copy"] = benchmark::Counter(ns / *copy);
+    const auto copy = timings_.find(NameOf({subject->format, *baseline}));
+    if (copy != timings_.end() && copy->second.preference == preference)
+      run.counters["x_copy"] = benchmark::Counter(ns / copy->second.nanoseconds);
   }
   ConsoleReporter::ReportRuns(shown);
 }
 
 std::optional<double> SummaryReporter::Nanoseconds(const Subject& subject) const {
-  const auto found = nanoseconds_.find(NameOf(subject));
-  if (found == nanoseconds_.end()) return std::nullopt;
-  return found->second;
+  const auto found = timings_.find(NameOf(subject));
+  if (found == timings_.end()) return std::nullopt;
+  return found->second.nanoseconds;
 }
 
 std::optional<double> SummaryReporter::Milliseconds(const Subject& subject) const {
@@ -140,18 +156,18 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
   out << "\nOutput kernels chosen for this processor: " << MapKernelsForThisCpu().name << "\n";
 
   out << "\nFull frame request through the embedded host, per frame\n\n"
-      << "| format | size | request ms | ns/pixel | copy ms | request / copy | fetch ms |"
-         " (request - fetch) / (copy - fetch) |\n"
+      << "| format | size | request ms | ns/pixel | copy ms | request / copy | host ms |"
+         " (request - host) / (copy - host) |\n"
       << "|---|---|---|---|---|---|---|---|\n";
   for (const FrameFormat& format : BenchmarkedFormats()) {
     const auto request = Milliseconds({format, Measure::kRequest});
     const auto copy = Milliseconds({format, Measure::kCopyBaseline});
-    const auto fetch = Milliseconds({format, Measure::kSourceFetch});
+    const auto host = Milliseconds({format, Measure::kHostShare});
     const auto ns_per_pixel = Ratio(Nanoseconds({format, Measure::kRequest}), PixelCount(format));
     out << "| " << format.name << " | " << format.width << "x" << format.height << " | "
         << Fixed(request, 3) << " | " << Fixed(ns_per_pixel, 3) << " | " << Fixed(copy, 3) << " | "
-        << Fixed(Ratio(request, copy), 2) << " | " << Fixed(fetch, 3) << " | "
-        << Fixed(Ratio(Difference(request, fetch), Difference(copy, fetch)), 2) << " |\n";
+        << Fixed(Ratio(request, copy), 2) << " | " << Fixed(host, 3) << " | "
+        << Fixed(Ratio(Difference(request, host), Difference(copy, host)), 2) << " |\n";
   }
 
   out << "\nStages on plain buffers, per frame\n\n"
@@ -168,6 +184,26 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         << Fixed(Ratio(decision, 1e3), 2) << " | " << Fixed(Ratio(maps, 1e3), 2) << " | "
         << Fixed(output, 3) << " | " << Fixed(copy, 3) << " | " << Fixed(Ratio(output, copy), 2)
         << " |\n";
+  }
+
+  out << "\nGrowth from 1920x1080 to 3840x2160 (4.0 would be linear in pixels)\n\n"
+      << "| format | request | host | copy | request - host | statistics | output |"
+         " stage copy |\n"
+      << "|---|---|---|---|---|---|---|---|\n";
+  for (const char* name : {"YV12", "RGB32"}) {
+    const FrameFormat hd = Sized(name, 1920, 1080);
+    const FrameFormat uhd = Sized(name, 3840, 2160);
+    const auto growth = [&](Measure measure) {
+      return Fixed(Ratio(Nanoseconds({uhd, measure}), Nanoseconds({hd, measure})), 2);
+    };
+    const auto own = [&](const FrameFormat& format) {
+      return Difference(Nanoseconds({format, Measure::kRequest}),
+                        Nanoseconds({format, Measure::kHostShare}));
+    };
+    out << "| " << name << " | " << growth(Measure::kRequest) << " | "
+        << growth(Measure::kHostShare) << " | " << growth(Measure::kCopyBaseline) << " | "
+        << Fixed(Ratio(own(uhd), own(hd)), 2) << " | " << growth(Measure::kStatistics) << " | "
+        << growth(Measure::kOutput) << " | " << growth(Measure::kStageCopy) << " |\n";
   }
 
   out << "\nGoals\n\n";

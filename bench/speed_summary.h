@@ -14,7 +14,7 @@
 #include "frame_formats.h"
 
 enum class Measure {
-  kSourceFetch,   // the source clip's GetFrame alone
+  kHostShare,     // source frame and new frame, nothing written
   kCopyBaseline,  // source frame, new frame, row copies: a plain copying filter
   kRequest,       // the filter's full GetFrame
   kStageCopy,     // row copies between plain buffers
@@ -35,6 +35,11 @@ struct Subject {
 // the subject again by it.
 std::string NameOf(const Subject& subject);
 
+// Adds the fastest repetition as a statistic ("min"). On a shared machine
+// other work only ever adds time, so with repetitions the summary takes the
+// fastest, then the median, then the one run there is.
+void AddFastestStatistic(benchmark::internal::Benchmark* benchmark);
+
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
@@ -44,5 +49,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::optional<double> Nanoseconds(const Subject& subject) const;
   std::optional<double> Milliseconds(const Subject& subject) const;
 
-  std::map<std::string, double> nanoseconds_;  // per frame, by benchmark name
+  struct Timing {
+    double nanoseconds;  // per frame
+    int preference;      // which kind of run it came from; higher replaces lower
+  };
+  std::map<std::string, Timing> timings_;  // by benchmark name
 };

@@ -181,7 +181,8 @@ void Register(Measure measure, const FrameFormat& format,
               void (*body)(benchmark::State&, const FrameFormat&), benchmark::TimeUnit unit) {
   benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
       ->Unit(unit)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->Apply(AddFastestStatistic);
 }
 
 }  // namespace
@@ -194,9 +195,13 @@ void RegisterStageBenchmarks() {
       const FrameFormat per_format{format.name, format.pixel_type, 0, 0};
       benchmark::RegisterBenchmark(NameOf({per_format, Measure::kDecision}).c_str(), Decision,
                                    format)
-          ->Unit(benchmark::kMicrosecond);
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime()
+          ->Apply(AddFastestStatistic);
       benchmark::RegisterBenchmark(NameOf({per_format, Measure::kMaps}).c_str(), MapsOnly, format)
-          ->Unit(benchmark::kMicrosecond);
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime()
+          ->Apply(AddFastestStatistic);
     }
     Register(Measure::kStageCopy, format, Copy, benchmark::kMillisecond);
     Register(Measure::kOutput, format, Output, benchmark::kMillisecond);
