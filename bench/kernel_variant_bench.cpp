@@ -13,6 +13,7 @@
 #include "correction/level_counting.h"
 #include "correction/map_bytes.h"
 #include "plain_frame.h"
+#include "speed_summary.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ void RegisterCounting(const char* kernel, int pixel_type) {
             CountFrames(state, flat ? FlatFrames(pixel_type) : Frames(pixel_type), rgb32, banked);
           })
           ->Unit(benchmark::kMicrosecond)
-          ->UseRealTime();
+          ->UseRealTime()
+          ->Apply(AddFastestStatistic);
     }
   }
 }
@@ -159,11 +161,13 @@ void RegisterKernelVariantBenchmarks() {
     benchmark::RegisterBenchmark(("kernel/map_plane" + suffix).c_str(), MapFrames, variant.plane,
                                  VideoInfo::CS_YV12, variant.runs_here)
         ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->Apply(AddFastestStatistic);
     benchmark::RegisterBenchmark(("kernel/map_rgb32" + suffix).c_str(), MapFrames, variant.rgb32,
                                  VideoInfo::CS_BGR32, variant.runs_here)
         ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->Apply(AddFastestStatistic);
   }
   RegisterCounting("count_plane", VideoInfo::CS_YV12);
   RegisterCounting("count_rgb32", VideoInfo::CS_BGR32);

@@ -42,6 +42,8 @@ void AddFastestStatistic(benchmark::internal::Benchmark* benchmark);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain text, so that the output can be kept in files and documents.
+  SummaryReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override;
   void PrintSummary(std::ostream& out) const;
 
