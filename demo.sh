@@ -9,7 +9,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
 
 out=out/demo
-frames=(10 31 55 72 92)
+frames=(10 31 55 72 85 92)
 mkdir -p "$out"
 build/tools/sample/make_sample "$out/sample.y4m"
 build/tools/tonewright/tonewright "$out/sample.y4m" "$out/corrected.y4m"
@@ -18,7 +18,7 @@ build/tools/sample/before_after_png "$out/sample.y4m" "$out/corrected.y4m" \
 build/tools/sample/plot_target_curve "$out/target_curve.png"
 
 here=$(pwd)
-echo "sample clip:     $here/$out/sample.y4m (dim scenes, a cut at frame 30, a fade, a flat frame)"
+echo "sample clip:     $here/$out/sample.y4m (dim scenes, a cut at frame 30, a fade from 60, flat grey from 85)"
 echo "corrected clip:  $here/$out/corrected.y4m"
 echo "before | after:  $here/$out/before_after.png (frames ${frames[*]})"
 echo "target curve:    $here/$out/target_curve.png"
