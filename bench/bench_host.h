@@ -1,6 +1,7 @@
 // The built plug-in file, loaded once into one embedded host, as a host
 // would load it.
-#pragma once
+#ifndef LEVELWISE_BENCH_BENCH_HOST_H
+#define LEVELWISE_BENCH_BENCH_HOST_H
 
 #include "embedded_host/plugin_library.h"
 #include "embedded_host/script_environment.h"
@@ -14,3 +15,5 @@ struct BenchHost {
 // Made on first use. Anything holding clips of the plug-in must be made after
 // it, so that it is gone before the library is unloaded.
 BenchHost& Host();
+
+#endif

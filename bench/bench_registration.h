@@ -1,5 +1,6 @@
 // The benchmark families of levelwise_bench, registered in the order they run.
-#pragma once
+#ifndef LEVELWISE_BENCH_BENCH_REGISTRATION_H
+#define LEVELWISE_BENCH_BENCH_REGISTRATION_H
 
 // Host share, copy baseline and full request through the embedded host.
 void RegisterFrameRequestBenchmarks();
@@ -9,3 +10,5 @@ void RegisterStageBenchmarks();
 
 // Each kernel variant against the portable one.
 void RegisterKernelVariantBenchmarks();
+
+#endif

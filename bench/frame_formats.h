@@ -1,5 +1,6 @@
 // The formats and sizes that the benchmarks measure.
-#pragma once
+#ifndef LEVELWISE_BENCH_FRAME_FORMATS_H
+#define LEVELWISE_BENCH_FRAME_FORMATS_H
 
 #include <string>
 #include <vector>
@@ -23,3 +24,5 @@ std::string FormatLabel(const FrameFormat& format);
 double PixelCount(const FrameFormat& format);
 
 VideoInfo VideoInfoOf(const FrameFormat& format);
+
+#endif

@@ -1,7 +1,8 @@
 // A frame in plain memory for the benchmarks that call kernels directly,
 // laid out as the host lays out its frames: every plane starts on a 64-byte
 // boundary and its pitch is the row size rounded up to 64.
-#pragma once
+#ifndef LEVELWISE_BENCH_PLAIN_FRAME_H
+#define LEVELWISE_BENCH_PLAIN_FRAME_H
 
 #include <array>
 #include <cstddef>
@@ -39,3 +40,5 @@ class PlainFrame {
 
 // PlainFrames of gradients plus noise, as many as DistinctFrameCount asks.
 std::vector<PlainFrame> GradientPlainFrames(const VideoInfo& vi);
+
+#endif

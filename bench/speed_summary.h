@@ -1,7 +1,8 @@
 // Collects the time per frame of every benchmark as it is reported, adds the
 // ratio to the matching copy baseline measured earlier in the same run, and
 // prints the summary tables and the goals at the end.
-#pragma once
+#ifndef LEVELWISE_BENCH_SPEED_SUMMARY_H
+#define LEVELWISE_BENCH_SPEED_SUMMARY_H
 
 #include <iosfwd>
 #include <map>
@@ -57,3 +58,5 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   };
   std::map<std::string, Timing> timings_;  // by benchmark name
 };
+
+#endif

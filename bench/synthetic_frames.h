@@ -1,7 +1,8 @@
 // Content for the benchmarks: smooth gradients with noise on top, different
 // in every frame, inside a range that the filter stretches (so frames take
 // the mapped path, not the copy).
-#pragma once
+#ifndef LEVELWISE_BENCH_SYNTHETIC_FRAMES_H
+#define LEVELWISE_BENCH_SYNTHETIC_FRAMES_H
 
 #include <vector>
 
@@ -15,3 +16,5 @@ int DistinctFrameCount(const VideoInfo& vi);
 
 // `count` frames of gradients plus noise, each plane packed row after row.
 std::vector<embedded_host::FramePlanes> GradientFrames(const VideoInfo& vi, int count);
+
+#endif

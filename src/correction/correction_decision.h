@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_CORRECTION_DECISION_H
+#define LEVELWISE_CORRECTION_CORRECTION_DECISION_H
 
 #include <cstdint>
 
@@ -21,3 +22,5 @@ struct CorrectionDecision {
 CorrectionDecision DecideCorrection(const FrameStatistics& stats, const FilterSettings& settings,
                                     const TargetCurve& target_curve,
                                     const CorrectionHistory& history);
+
+#endif

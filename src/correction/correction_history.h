@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_CORRECTION_HISTORY_H
+#define LEVELWISE_CORRECTION_CORRECTION_HISTORY_H
 
 #include <cstdint>
 
@@ -18,3 +19,5 @@ struct CorrectionHistory {
 // smoothing works as a moving average over the scene.
 void RecordHistory(const SceneSignature& scene_signature, const CorrectionDecision& decision,
                    CorrectionHistory& history);
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_CPU_FEATURES_H
+#define LEVELWISE_CORRECTION_CPU_FEATURES_H
 
 // The instruction-set extensions that the kernels can use, as the processor
 // running us reports them and the operating system saves their registers.
@@ -10,3 +11,5 @@ struct CpuFeatures {
 
 // Asks the processor once per call; every field is false off x86-64.
 CpuFeatures DetectCpuFeatures();
+
+#endif

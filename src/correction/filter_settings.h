@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_FILTER_SETTINGS_H
+#define LEVELWISE_CORRECTION_FILTER_SETTINGS_H
 
 #include <cstdint>
 
@@ -18,3 +19,5 @@ struct FilterSettings {
   double end_angle = double(0.02f);
   MeasureMode measure_mode = MeasureMode::Max;
 };
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_FRAME_STATISTICS_H
+#define LEVELWISE_CORRECTION_FRAME_STATISTICS_H
 
 #include <cstdint>
 
@@ -30,3 +31,5 @@ FrameStatistics FoldYV12(const LevelCounts& luma, const LevelCounts& u, const Le
 // pixel_count. measured_level always lies in 0..255 except in Max mode for an
 // empty frame, where it is the white point -1.
 void FindLevels(FrameStatistics& stats, MeasureMode mode);
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_INT32_ARITHMETIC_H
+#define LEVELWISE_CORRECTION_INT32_ARITHMETIC_H
 
 #include <cstdint>
 #include <limits>
@@ -31,3 +32,5 @@ inline constexpr int32_t TruncateToInt32(double value) {
   if (value > kBelowRange && value < kAboveRange) return static_cast<int32_t>(value);
   return std::numeric_limits<int32_t>::min();
 }
+
+#endif

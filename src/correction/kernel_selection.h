@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_KERNEL_SELECTION_H
+#define LEVELWISE_CORRECTION_KERNEL_SELECTION_H
 
 #include "correction/cpu_features.h"
 #include "correction/map_bytes.h"
@@ -15,3 +16,5 @@ MapKernels ChooseMapKernels(const CpuFeatures& cpu);
 
 // The choice for this processor, made once on first use.
 const MapKernels& MapKernelsForThisCpu();
+
+#endif

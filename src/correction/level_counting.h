@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_LEVEL_COUNTING_H
+#define LEVELWISE_CORRECTION_LEVEL_COUNTING_H
 
 #include <cstddef>
 #include <cstdint>
@@ -23,3 +24,5 @@ void CountRGB32(const uint8_t* first_row, ptrdiff_t pitch, int width, int height
 // Adds `height` rows of `width` one-byte samples to `counts`.
 void CountPlane(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                 LevelCounts& counts);
+
+#endif

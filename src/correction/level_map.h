@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_LEVEL_MAP_H
+#define LEVELWISE_CORRECTION_LEVEL_MAP_H
 
 #include <cstdint>
 
@@ -12,3 +13,5 @@ ByteMap BuildLevelMap(int32_t black_point_used, double gain, int32_t min, int32_
 // Scales each chroma value's distance from the neutral 128 by `gain`,
 // truncated and limited to 0..255.
 ByteMap BuildChromaMap(double gain);
+
+#endif

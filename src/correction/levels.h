@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_LEVELS_H
+#define LEVELWISE_CORRECTION_LEVELS_H
 
 #include <array>
 #include <cstdint>
@@ -12,3 +13,5 @@ using LevelCounts = std::array<int32_t, kLevelCount>;
 using SceneSignature = std::array<int32_t, kSignatureBins>;
 using TargetCurve = std::array<int32_t, kLevelCount>;
 using ByteMap = std::array<uint8_t, kLevelCount>;
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_MAP_BYTES_H
+#define LEVELWISE_CORRECTION_MAP_BYTES_H
 
 #include <cstddef>
 #include <cstdint>
@@ -33,4 +34,6 @@ void MapPlaneAVX512VBMI(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, p
                         int width, int height, const uint8_t* map);
 void MapRGB32AVX512VBMI(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
                         int width, int height, const uint8_t* map);
+#endif
+
 #endif

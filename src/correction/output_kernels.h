@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_OUTPUT_KERNELS_H
+#define LEVELWISE_CORRECTION_OUTPUT_KERNELS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -21,3 +22,5 @@ void MapRGB32(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t d
 // Copies the first `row_bytes` bytes of every row, one block per row.
 void CopyPlane(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
                int row_bytes, int height);
+
+#endif

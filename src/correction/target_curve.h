@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_CORRECTION_TARGET_CURVE_H
+#define LEVELWISE_CORRECTION_TARGET_CURVE_H
 
 #include "correction/filter_settings.h"
 #include "correction/levels.h"
@@ -7,3 +8,5 @@
 // `start`, a cubic knee from `start` to `end` clamped to [min, max], and a flat
 // top at `max`. Settings of any value only ever write entries 0..255.
 void BuildTargetCurve(const FilterSettings& settings, TargetCurve& target_curve);
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LEVELWISE_TESTS_CORRECTION_PLANE_BUFFER_H
+#define LEVELWISE_TESTS_CORRECTION_PLANE_BUFFER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -37,3 +38,5 @@ class PlaneBuffer {
   ptrdiff_t pitch_;
   std::vector<uint8_t> bytes_;
 };
+
+#endif
