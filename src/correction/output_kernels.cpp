@@ -15,7 +15,7 @@ void MapRGB32(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t d
 }
 
 void CopyPlane(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
-               int row_bytes, int height) {
+               ptrdiff_t row_bytes, int height) {
   if (row_bytes <= 0 || height <= 0) return;
   for (ptrdiff_t y = 0; y < height; ++y) {
     std::memcpy(dst + y * dst_pitch, src + y * src_pitch, static_cast<size_t>(row_bytes));

@@ -21,6 +21,6 @@ void MapRGB32(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t d
 
 // Copies the first `row_bytes` bytes of every row, one block per row.
 void CopyPlane(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
-               int row_bytes, int height);
+               ptrdiff_t row_bytes, int height);
 
 #endif

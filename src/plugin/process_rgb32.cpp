@@ -25,7 +25,9 @@ void Levelwise::ProcessRGB32(const PVideoFrame& source, const PVideoFrame& outpu
         BuildLevelMap(decision.black_point_used, decision.gain, settings.min, settings.max);
     MapRGB32(source_rows, source_pitch, output_rows, output_pitch, vi.width, vi.height, level_map);
   } else {
-    CopyPlane(source_rows, source_pitch, output_rows, output_pitch, vi.width * 4, vi.height);
+    // In bytes, not pixels; formed wide so that no width can overflow it.
+    const ptrdiff_t row_bytes = ptrdiff_t{vi.width} * 4;
+    CopyPlane(source_rows, source_pitch, output_rows, output_pitch, row_bytes, vi.height);
   }
   RecordHistory(stats.scene_signature, decision, history);
 }
