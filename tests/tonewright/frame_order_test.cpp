@@ -36,8 +36,14 @@ TEST(FrameOrder, ListsExpandInRequestOrder) {
 
 TEST(FrameOrder, MalformedListsAreUsageErrors) {
   for (const char* text :
-       {"", ",", "1,", ",1", "a", "1-", "-1", "1-2-3", "1.5", " 1", "1 ", "2147483648", "+1"}) {
+       {"", ",", "1,", ",1", "a", "1-", "-1", "1-2-3", "1.5", " 1", "1 ", "+1"}) {
     EXPECT_THROW(ParseFrameOrder(text), UsageError) << '"' << text << '"';
+  }
+}
+
+TEST(FrameOrder, NumbersBeyondAnyClipAreOutsideIt) {
+  for (const char* text : {"2147483648", "5,0-99999999999999999999999"}) {
+    EXPECT_THROW(ParseFrameOrder(text), ToolError) << '"' << text << '"';
   }
 }
 

@@ -4,11 +4,15 @@
 
 namespace {
 
+std::string Counted(int64_t count, const std::string& unit) {
+  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
 std::string NotWholeFrames(const std::string& name, int64_t size, size_t frame_bytes) {
   const auto frame = static_cast<int64_t>(frame_bytes);
-  return name + ": size " + std::to_string(size) + " bytes is not a whole number of " +
-         std::to_string(frame) + "-byte frames (" + std::to_string(size / frame) + " frames and " +
-         std::to_string(size % frame) + " bytes)";
+  return name + ": size " + Counted(size, "byte") + " is not a whole number of " +
+         std::to_string(frame) + "-byte frames (" + Counted(size / frame, "frame") + " and " +
+         Counted(size % frame, "byte") + ")";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <limits>
+#include <set>
 
 #include "number_text.h"
 #include "tool_error.h"
@@ -104,6 +105,11 @@ class Parser {
       if (word.name == "version") line_.version = true;
       return;
     }
+    const bool tool_option = word.name == "plugin" || word.name == "format" ||
+                             word.name == "size" || word.name == "fps" || word.name == "order";
+    if (tool_option && !given_.insert(word.name).second) {
+      throw UsageError("--" + word.name + " is given twice");
+    }
     if (word.name == "plugin") {
       line_.plugin = RequireValue(word);
     } else if (word.name == "format") {
@@ -134,6 +140,7 @@ class Parser {
   const std::vector<std::string>& args_;
   size_t next_ = 0;
   int operands_ = 0;
+  std::set<std::string> given_;  // tool options that take a value
   CommandLine line_;
 };
 

@@ -19,8 +19,12 @@ int ReadFrameNumber(std::string_view text, std::string_view item) {
   const bool digits_only = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return c >= '0' && c <= '9';
   });
-  const auto value = digits_only ? ParseInteger(text) : std::nullopt;
-  if (!value || *value > std::numeric_limits<int>::max()) BadItem(item);
+  if (!digits_only) BadItem(item);
+  const auto value = ParseInteger(text);
+  // No clip has that many frames, whatever the input turns out to hold.
+  if (!value || *value > std::numeric_limits<int>::max()) {
+    throw ToolError("--order names frame " + std::string(text) + ", outside the clip");
+  }
   return static_cast<int>(*value);
 }
 

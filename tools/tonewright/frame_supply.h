@@ -14,6 +14,10 @@ class FrameSupply {
   // Frame `n`, which Has(n) has confirmed. Throws ToolError when it cannot
   // be served.
   virtual std::shared_ptr<const StoredFrame> Frame(int n) = 0;
+  // Reads on to the end of the stream after the last frame asked for, so a
+  // damaged tail is reported whatever the order, and the writer of a pipe is
+  // not cut off. Throws ToolError as reading does.
+  virtual void ReadRest() = 0;
 };
 
 #endif

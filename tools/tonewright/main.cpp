@@ -1,5 +1,8 @@
 // tonewright: runs the Levelwise plug-in over a video stream through the
 // embedded host, so the filter can be used without installing a frame server.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,9 +20,24 @@ int Report(const char* message, int status) {
   return status;
 }
 
+// A standard stream the caller closed (`>&-`) is taken by /dev/null, opened
+// for reading only: no file the tool opens can then land on descriptor 1 and
+// receive the output, and writing to a closed standard output fails plainly.
+void OccupyClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    const int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  OccupyClosedStandardStreams();
   try {
     return RunTonewright(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
   } catch (const UsageError& error) {

@@ -25,8 +25,12 @@ extern "C" void RemoveTemporaryAndDie(int signal_number) {
 void WatchTemporary(const std::string& path) {
   if (path.size() >= sizeof(pending_temporary)) return;
   std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal ignored on purpose (nohup, a background job) stays ignored.
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
     std::signal(signal_number, RemoveTemporaryAndDie);
+  }
 }
 
 void ForgetTemporary() {
@@ -46,6 +50,24 @@ std::string TemporaryPattern(const std::string& path) {
   return folder + "." + base + ".tonewright-XXXXXX";
 }
 
+// The file a path names once symbolic links are followed, dangling ones
+// included, so that the rename replaces the link's target and not the link
+// itself, as writing through the link would.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    std::string target(static_cast<size_t>(link.st_size) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return path;
+    target.resize(static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    const bool relative = target.front() != '/' && slash != std::string::npos;
+    path = relative ? path.substr(0, slash + 1) + target : target;
+  }
+  return path;
+}
+
 mode_t NewFileMode(const std::string& path) {
   struct stat existing {};
   if (stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
@@ -63,7 +85,6 @@ OutputFile::OutputFile(const std::string& operand) {
     return;
   }
   name_ = operand;
-  path_ = operand;
   owned_ = true;
   struct stat existing {};
   const bool exists = stat(operand.c_str(), &existing) == 0;
@@ -75,7 +96,8 @@ OutputFile::OutputFile(const std::string& operand) {
     if (fd_ < 0) throw ToolError(SystemError("open", name_));
     return;
   }
-  OpenTemporary(operand);
+  path_ = FollowLinks(operand);
+  OpenTemporary(path_);
 }
 
 void OutputFile::OpenTemporary(const std::string& path) {

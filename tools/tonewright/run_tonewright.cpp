@@ -63,6 +63,7 @@ int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supp
     writer.WriteFrame(frame, *supply.Frame(*n));
     progress.Update(writer.frames_written());
   }
+  supply.ReadRest();
   return writer.frames_written();
 }
 

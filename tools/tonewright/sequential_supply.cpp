@@ -23,3 +23,8 @@ std::shared_ptr<const StoredFrame> SequentialSupply::Frame(int n) {
   throw ToolError("frame " + std::to_string(n) +
                   " was asked for after the stream had passed it; --order reads any order");
 }
+
+void SequentialSupply::ReadRest() {
+  while (Has(next_)) {
+  }
+}

@@ -14,6 +14,7 @@ class SequentialSupply final : public FrameSupply {
       : reader_(reader), window_(window) {}
   bool Has(int n) override;
   std::shared_ptr<const StoredFrame> Frame(int n) override;
+  void ReadRest() override;
 
  private:
   struct Kept {

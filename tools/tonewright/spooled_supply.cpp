@@ -1,6 +1,9 @@
 #include "spooled_supply.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "tool_error.h"
@@ -11,6 +14,24 @@ std::string SpoolError(const std::string& what) {
   return "cannot " + what + " the spool file for the input: " + std::strerror(errno);
 }
 
+// Where users expect bulky temporary data to go.
+std::string SpoolFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && *folder ? folder : "/tmp";
+}
+
+// An unnamed file in the spool folder: removed from the folder at once, so it
+// vanishes with the process however that ends.
+FILE* OpenSpool() {
+  std::string path = SpoolFolder() + "/tonewright-spool-XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return nullptr;
+  unlink(path.c_str());
+  FILE* spool = fdopen(fd, "w+b");
+  if (!spool) close(fd);
+  return spool;
+}
+
 }  // namespace
 
 SpooledSupply::SpooledSupply(FrameReader& reader, InputFile& input, size_t frame_bytes)
@@ -19,8 +40,8 @@ SpooledSupply::SpooledSupply(FrameReader& reader, InputFile& input, size_t frame
     resume_at_ = input.Tell();
     return;
   }
-  spool_ = std::tmpfile();
-  if (!spool_) throw ToolError(SpoolError("create"));
+  spool_ = OpenSpool();
+  if (!spool_) throw ToolError(SpoolError("create") + " (in " + SpoolFolder() + ")");
 }
 
 SpooledSupply::~SpooledSupply() {
@@ -41,6 +62,15 @@ bool SpooledSupply::ReadOneMore() {
   index_.push_back({Keep(frame), frame.parameters});
   if (!spool_) resume_at_ = input_.Tell();
   return true;
+}
+
+void SpooledSupply::ReadRest() {
+  if (ended_ || reader_.KnownFrameCount()) return;
+  if (!spool_) input_.Seek(resume_at_);
+  StoredFrame frame;
+  while (reader_.ReadNext(frame)) {
+  }
+  ended_ = true;
 }
 
 int64_t SpooledSupply::Keep(const StoredFrame& frame) {

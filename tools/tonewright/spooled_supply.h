@@ -20,6 +20,9 @@ class SpooledSupply final : public FrameSupply {
 
   bool Has(int n) override;
   std::shared_ptr<const StoredFrame> Frame(int n) override;
+  // Reads and checks what is left without keeping it; skipped when the
+  // input's size already shows it holds whole frames.
+  void ReadRest() override;
   // Frames found so far: all of them once Has() has answered false.
   int64_t frames_found() const { return static_cast<int64_t>(index_.size()); }
 

@@ -1,5 +1,6 @@
 #include "y4m_frame_reader.h"
 
+#include "ascii_text.h"
 #include "tool_error.h"
 
 namespace {
@@ -10,10 +11,7 @@ constexpr size_t kLongestLine = 4096;
 constexpr std::string_view kFrameTag = "FRAME";
 
 std::string Quoted(const std::string& text) {
-  std::string shown;
-  for (char c : text.substr(0, 16))
-    shown += c >= ' ' && c <= '~' ? c : '?';
-  return "\"" + shown + (text.size() > 16 ? "...\"" : "\"");
+  return "\"" + Printable(text.substr(0, 16)) + (text.size() > 16 ? "...\"" : "\"");
 }
 
 }  // namespace
@@ -45,10 +43,15 @@ bool Y4mFrameReader::ReadNext(StoredFrame& frame) {
   if (!line) return false;
   if (line->end == InputFile::LineEnd::EndOfInput) CutShort(0);
   const std::string_view text = line->text;
-  if (line->end == InputFile::LineEnd::TooLong || text.substr(0, kFrameTag.size()) != kFrameTag ||
+  const std::string frame_name = input_.name() + ": frame " + std::to_string(frames_read_);
+  if (text.substr(0, kFrameTag.size()) != kFrameTag ||
       (text.size() > kFrameTag.size() && text[kFrameTag.size()] != ' ')) {
-    throw ToolError(input_.name() + ": frame " + std::to_string(frames_read_) +
-                    " does not start with a FRAME header (found " + Quoted(line->text) + ")");
+    throw ToolError(frame_name + " does not start with a FRAME header (found " +
+                    Quoted(line->text) + ")");
+  }
+  if (line->end == InputFile::LineEnd::TooLong) {
+    throw ToolError(frame_name + ": its FRAME header has no end of line within " +
+                    std::to_string(kLongestLine) + " bytes");
   }
   frame.parameters = text.substr(kFrameTag.size());
   frame.bytes.resize(format_.FrameBytes());

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "ascii_text.h"
 #include "number_text.h"
 #include "tool_error.h"
 
@@ -20,7 +21,7 @@ constexpr std::array<std::string_view, 4> kAcceptedColour = {"420", "420jpeg", "
 int ReadDimension(std::string_view tag) {
   const auto value = ParseInteger(tag.substr(1));
   if (!value || *value < 1 || *value > kLargestDimension) {
-    Malformed("tag \"" + std::string(tag) + "\" is not a size from 1 to " +
+    Malformed("tag \"" + Printable(tag) + "\" is not a size from 1 to " +
               std::to_string(kLargestDimension));
   }
   return static_cast<int>(*value);
@@ -34,7 +35,7 @@ Rate ReadRate(std::string_view tag) {
   constexpr int64_t kLargest = 0x7FFFFFFF;
   if (!numerator || !denominator || *numerator < 1 || *denominator < 1 || *numerator > kLargest ||
       *denominator > kLargest) {
-    Malformed("frame rate \"" + std::string(tag) + "\" is not F followed by N:D");
+    Malformed("frame rate \"" + Printable(tag) + "\" is not F followed by N:D");
   }
   return {static_cast<unsigned>(*numerator), static_cast<unsigned>(*denominator)};
 }
@@ -43,7 +44,7 @@ void CheckColour(std::string_view value) {
   for (std::string_view accepted : kAcceptedColour) {
     if (value == accepted) return;
   }
-  throw ToolError("unsupported YUV4MPEG2 colour format C" + std::string(value) + " (" +
+  throw ToolError("unsupported YUV4MPEG2 colour format C" + Printable(value) + " (" +
                   DescribeColourFormat(value) +
                   "); tonewright takes 4:2:0 8-bit: C420, C420jpeg, C420mpeg2, C420paldv");
 }
@@ -55,7 +56,7 @@ std::string DescribeDepth(std::string_view rest) {
     if (bits) return " " + std::to_string(*bits) + "-bit";
   }
   if (rest == "alpha") return " with alpha";
-  return " \"" + std::string(rest) + "\"";
+  return " \"" + Printable(rest) + "\"";
 }
 
 // Extra spaces between or after tags are tolerated and not repeated.
@@ -75,7 +76,7 @@ std::vector<std::string_view> SplitTags(std::string_view text) {
 std::string DescribeColourFormat(std::string_view value) {
   if (value.rfind("mono", 0) == 0) {
     const std::string_view bits = value.substr(4);
-    return bits.empty() ? "monochrome" : "monochrome " + std::string(bits) + "-bit";
+    return bits.empty() ? "monochrome" : "monochrome " + Printable(bits) + "-bit";
   }
   for (std::string_view subsampling : {"420", "422", "444", "411"}) {
     if (value.rfind(subsampling, 0) == 0) {
@@ -92,6 +93,9 @@ Y4mHeader ParseY4mHeader(std::string_view line) {
   }
   if (line.size() > kMagic.size() && line[kMagic.size()] != ' ') {
     Malformed("\"YUV4MPEG2\" is not followed by a space");
+  }
+  if (!line.empty() && line.back() == '\r') {
+    Malformed("the line ends with CR LF; YUV4MPEG2 lines end with LF alone");
   }
   Y4mHeader header;
   const std::string_view body = line.substr(std::min(line.size(), kMagic.size() + 1));
