@@ -57,7 +57,6 @@ TEST(OutputTarget, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     std::filesystem::create_directory(folder.Path("sub"));
-    const std::string target = folder.Path(c.link_target);
     if (c.target_exists) folder.Write(c.link_target, "precious");
     std::filesystem::create_symlink(c.link_target, folder.Path("link.y4m"));
     EXPECT_TRUE(RunInto(folder, "link.y4m") == Expected());

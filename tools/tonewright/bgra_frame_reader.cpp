@@ -1,12 +1,9 @@
 #include "bgra_frame_reader.h"
 
+#include "number_text.h"
 #include "tool_error.h"
 
 namespace {
-
-std::string Counted(int64_t count, const std::string& unit) {
-  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
-}
 
 std::string NotWholeFrames(const std::string& name, int64_t size, size_t frame_bytes) {
   const auto frame = static_cast<int64_t>(frame_bytes);

@@ -105,11 +105,6 @@ class Parser {
       if (word.name == "version") line_.version = true;
       return;
     }
-    const bool tool_option = word.name == "plugin" || word.name == "format" ||
-                             word.name == "size" || word.name == "fps" || word.name == "order";
-    if (tool_option && !given_.insert(word.name).second) {
-      throw UsageError("--" + word.name + " is given twice");
-    }
     if (word.name == "plugin") {
       line_.plugin = RequireValue(word);
     } else if (word.name == "format") {
@@ -131,7 +126,9 @@ class Parser {
     return std::nullopt;
   }
 
+  // A tool option's value; each tool option may be given once.
   std::string RequireValue(const OptionWord& word) {
+    if (!given_.insert(word.name).second) throw UsageError("--" + word.name + " is given twice");
     const auto value = OptionalValue(word);
     if (!value) throw UsageError("--" + word.name + " needs a value");
     return *value;

@@ -20,3 +20,7 @@ std::optional<double> ParseFiniteDouble(std::string_view text) {
   }
   return value;
 }
+
+std::string Counted(int64_t count, const std::string& unit) {
+  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}

@@ -11,6 +11,7 @@
 #include "help_text.h"
 #include "input_file.h"
 #include "measure_keyword.h"
+#include "number_text.h"
 #include "output_file.h"
 #include "plugin_location.h"
 #include "plugin_session.h"
@@ -26,7 +27,7 @@
 namespace {
 
 std::string FramesWritten(int64_t count) {
-  return std::to_string(count) + (count == 1 ? " frame" : " frames") + " written";
+  return Counted(count, "frame") + " written";
 }
 
 void Warn(const std::string& text) {
