@@ -60,7 +60,7 @@ std::unique_ptr<RequestCase> MakeCase(const FrameFormat& format) {
   c->vi = VideoInfoOf(format);
   c->frame_count = DistinctFrameCount(c->vi);
   c->source = PClip(new embedded_host::MemoryClip(c->vi, GradientFrames(c->vi, c->frame_count)));
-  c->filter = Host().env.Invoke("Levelwise", {AVSValue(c->source)}).AsClip();
+  c->filter = Host().env.Call("Levelwise", {AVSValue(c->source)}).AsClip();
   c->mapped_frames = CountMappedFrames(*c);
   return c;
 }

@@ -44,7 +44,7 @@ float NarrowToFloat(double f) {
 void AVSValue::ConstructVoidImpl() {
   type = 'v';
   array_size = 0;
-  bits = 0;
+  longlong = 0;
 }
 
 void AVSValue::ConstructClipImpl(IClip* c) {
@@ -97,10 +97,6 @@ void AVSValue::ConstructArrayImpl(const AVSValue* a, int size) {
   array_size = static_cast<short>(size);
 }
 
-void AVSValue::ConstructArrayRefImpl(const AVSValue& a, int size) {
-  ConstructArrayImpl(&a, size);
-}
-
 void AVSValue::ConstructCopyImpl(const AVSValue& v) {
   if (v.type == 'a') {
     ConstructArrayImpl(v.array, v.array_size);
@@ -108,7 +104,7 @@ void AVSValue::ConstructCopyImpl(const AVSValue& v) {
   }
   type = v.type;
   array_size = v.array_size;
-  bits = v.bits;
+  longlong = v.longlong;
   if (type == 'c') HostClipAccess::AddRef(clip);
 }
 
@@ -118,13 +114,13 @@ void AVSValue::DestroyImpl() {
   ConstructVoidImpl();
 }
 
-const AVSValue& AVSValue::AssignImpl(const AVSValue& v) {
+AVSValue& AVSValue::AssignImpl(const AVSValue& v) {
   if (this == &v) return *this;
   AVSValue copy(v);
   DestroyImpl();
   type = copy.type;
   array_size = copy.array_size;
-  bits = copy.bits;
+  longlong = copy.longlong;
   copy.ConstructVoidImpl();  // ownership moved to *this
   return *this;
 }

@@ -7,6 +7,11 @@
 
 #include "avisynth.h"
 
+namespace embedded_host {
+// The table handed to every plug-in this host loads.
+const AVS_Linkage* Linkage();
+}  // namespace embedded_host
+
 struct HostClipAccess {
   static void AddRef(IClip* clip);
   static void Release(IClip* clip);

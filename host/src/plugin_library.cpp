@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host_access.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -9,9 +11,6 @@
 #endif
 
 namespace embedded_host {
-
-const AVS_Linkage* Linkage();
-
 namespace {
 
 #ifdef _WIN32

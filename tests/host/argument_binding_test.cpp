@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "embedded_host/script_environment.h"
 #include "support/test_clips.h"
 
@@ -25,7 +29,7 @@ class ArgumentBinding : public testing::Test {
                       const std::vector<NamedArgument>& named = {},
                       const char* function = "Probe") {
     try {
-      env.Invoke(function, positional, named);
+      env.Call(function, positional, named);
     } catch (const AvisynthError& error) {
       return error.msg;
     }
@@ -37,8 +41,8 @@ class ArgumentBinding : public testing::Test {
 };
 
 TEST_F(ArgumentBinding, PositionalAndNamedArgumentsFillTheirPlaces) {
-  const AVSValue args = env.Invoke("probe", {AVSValue(clip), AVSValue("text")},
-                                   {{"RATIO", AVSValue(3)}, {"flag", AVSValue(true)}});
+  const AVSValue args = env.Call("probe", {AVSValue(clip), AVSValue("text")},
+                                 {{"RATIO", AVSValue(3)}, {"flag", AVSValue(true)}});
   ASSERT_EQ(args.ArraySize(), 5);
   EXPECT_TRUE(args[0].IsClip());
   EXPECT_STREQ(args[1].AsString(""), "text");
@@ -78,6 +82,18 @@ TEST_F(ArgumentBinding, MissingOrWrongClipAndUnknownFunctionAreErrors) {
             "Probe: too many arguments (6 given, at most 5)");
 }
 
+// The interface's own call: arguments as one array, a name (or null) for each.
+TEST_F(ArgumentBinding, TheInterfacesInvokeBindsNamesLikeAScript) {
+  const AVSValue given[] = {AVSValue(clip), AVSValue(4)};
+  const char* const names[] = {nullptr, "count"};
+  IScriptEnvironment& interface = env;
+  const AVSValue args = interface.Invoke("Probe", AVSValue(given, 2), names);
+  EXPECT_TRUE(args[0].IsClip());
+  EXPECT_FALSE(args[1].Defined());
+  EXPECT_EQ(args[2].AsInt(0), 4);
+  EXPECT_THROW(interface.Invoke("Nothing", AVSValue(given, 2)), IScriptEnvironment::NotFound);
+}
+
 TEST(Signature, MalformedSignaturesAreRefused) {
   ScriptEnvironment env;
   for (const char* params : {"c[name", "c[]i", "cx", "c[name]"}) {
@@ -95,6 +111,39 @@ TEST(ThrowError, FormatsTheMessageAndKeepsItAlive) {
     message = error.msg;
   }
   EXPECT_STREQ(message, "Levelwise failed at frame 12");
+}
+
+// Operations a plug-in here never needs still have their slots, so that the
+// ones it does call sit where a real host has them; they fail plainly.
+TEST(UnsupportedOperations, RaiseAnErrorNamingTheOperation) {
+  ScriptEnvironment env;
+  IScriptEnvironment& interface = env;
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"GetVar", [&] { interface.GetVar("x"); }},
+      {"MakeWritable", [&] { interface.MakeWritable(nullptr); }},
+      {"PlanarChromaAlignment",
+       [&] { interface.PlanarChromaAlignment(IScriptEnvironment::PlanarChromaAlignmentOn); }},
+      {"GetVarDef", [&] { interface.GetVarDef("x"); }},
+  };
+  for (const auto& [name, call] : calls) {
+    try {
+      call();
+      ADD_FAILURE() << name << " returned";
+    } catch (const AvisynthError& error) {
+      EXPECT_EQ(std::string(error.msg),
+                std::string(name) + " is not supported by the embedded host");
+    }
+  }
+}
+
+TEST(SavedStrings, OutliveTheCallAndHonourALength) {
+  ScriptEnvironment env;
+  const char* whole = env.SaveString("levels");
+  const char* part = env.SaveString("levels", 3);
+  const char* formatted = env.Sprintf("%s %d", "frame", 7);
+  EXPECT_STREQ(whole, "levels");
+  EXPECT_STREQ(part, "lev");
+  EXPECT_STREQ(formatted, "frame 7");
 }
 
 }  // namespace

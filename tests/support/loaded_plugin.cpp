@@ -6,5 +6,5 @@ LoadedPlugin& Plugin() {
 }
 
 PClip Levelwise(const PClip& source, const std::vector<embedded_host::NamedArgument>& named) {
-  return Plugin().env.Invoke("Levelwise", {AVSValue(source)}, named).AsClip();
+  return Plugin().env.Call("Levelwise", {AVSValue(source)}, named).AsClip();
 }

@@ -68,7 +68,7 @@ AVSValue ReadValue(const Parameter& parameter, const std::string& text, ScriptEn
     case 'b':
       return ReadBool(parameter, text);
     case 's':
-      return AVSValue(env.SaveString(text));
+      return AVSValue(env.SaveString(text.c_str(), static_cast<int>(text.size())));
   }
   throw UsageError("--" + parameter.name + " takes a " + embedded_host::TypeName(parameter.type) +
                    ", which the command line cannot give");

@@ -30,7 +30,7 @@ PluginSession::PluginSession(const std::string& library_path)
 PClip CreateFilter(PluginSession& session, const PClip& source,
                    const std::vector<embedded_host::NamedArgument>& named) {
   try {
-    return session.env.Invoke(kFilterName, {AVSValue(source)}, named).AsClip();
+    return session.env.Call(kFilterName, {AVSValue(source)}, named).AsClip();
   } catch (const AvisynthError& error) {
     throw ToolError(std::string("the filter refused the stream: \"") + error.msg + "\"");
   }
