@@ -9,33 +9,17 @@
 #include <vector>
 
 #include "bench_registration.h"
-#include "correction/cpu_features.h"
+#include "correction/kernels.h"
 #include "correction/level_counting.h"
-#include "correction/map_bytes.h"
 #include "plain_frame.h"
 #include "speed_summary.h"
+
+using namespace correction;
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-struct MapVariant {
-  const char* name;
-  MapKernel plane;
-  MapKernel rgb32;
-  bool runs_here;
-};
-
-std::vector<MapVariant> MapVariants() {
-  std::vector<MapVariant> variants = {{"portable", MapPlaneScalar, MapRGB32Scalar, true}};
-#if defined(LEVELWISE_X86_SIMD)
-  const CpuFeatures cpu = DetectCpuFeatures();
-  variants.push_back({"avx2", MapPlaneAVX2, MapRGB32AVX2, cpu.avx2});
-  variants.push_back({"avx512vbmi", MapPlaneAVX512VBMI, MapRGB32AVX512VBMI, cpu.avx512_vbmi});
-#endif
-  return variants;
-}
 
 VideoInfo FrameInfo(int pixel_type) {
   VideoInfo vi{};
@@ -155,16 +139,20 @@ void RegisterCounting(const char* kernel, int pixel_type) {
 
 }  // namespace
 
+// Every set of the kernel table, under the name the reports use for it:
+// "kernel/map_plane/AVX2", "kernel/map_rgb32/portable".
 void RegisterKernelVariantBenchmarks() {
-  for (const MapVariant& variant : MapVariants()) {
-    const std::string suffix = std::string("/") + variant.name;
-    benchmark::RegisterBenchmark(("kernel/map_plane" + suffix).c_str(), MapFrames, variant.plane,
-                                 VideoInfo::CS_YV12, variant.runs_here)
+  const CpuFeatures cpu = DetectCpuFeatures();
+  for (const KernelSet& set : KernelSets()) {
+    const std::string suffix = std::string("/") + set.name;
+    const bool runs_here = set.runs_on(cpu);
+    benchmark::RegisterBenchmark(("kernel/map_plane" + suffix).c_str(), MapFrames, set.map_plane,
+                                 VideoInfo::CS_YV12, runs_here)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime()
         ->Apply(AddFastestStatistic);
-    benchmark::RegisterBenchmark(("kernel/map_rgb32" + suffix).c_str(), MapFrames, variant.rgb32,
-                                 VideoInfo::CS_BGR32, variant.runs_here)
+    benchmark::RegisterBenchmark(("kernel/map_rgb32" + suffix).c_str(), MapFrames, set.map_rgb32,
+                                 VideoInfo::CS_BGR32, runs_here)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime()
         ->Apply(AddFastestStatistic);

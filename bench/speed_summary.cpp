@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "correction/kernel_selection.h"
+#include "correction/kernels.h"
 
 namespace {
 
@@ -153,7 +153,8 @@ std::optional<double> SummaryReporter::Milliseconds(const Subject& subject) cons
 }
 
 void SummaryReporter::PrintSummary(std::ostream& out) const {
-  out << "\nOutput kernels chosen for this processor: " << MapKernelsForThisCpu().name << "\n";
+  out << "\nOutput kernels chosen for this processor: " << correction::SelectedKernels().name
+      << "\n";
 
   out << "\nFull frame request through the embedded host, per frame\n\n"
       << "| format | size | request ms | ns/pixel | copy ms | request / copy | host ms |"

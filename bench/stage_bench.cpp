@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "bench_registration.h"
-#include "correction/correction_decision.h"
+#include "correction/frame_correction.h"
 #include "correction/frame_statistics.h"
 #include "correction/level_map.h"
-#include "correction/output_kernels.h"
-#include "correction/target_curve.h"
 #include "plain_frame.h"
 #include "speed_summary.h"
+
+using namespace correction;
 
 namespace {
 
@@ -80,7 +80,6 @@ struct StageCase {
   std::vector<PlainFrame> frames;
   PlainFrame output;
   FilterSettings settings;
-  TargetCurve curve;
   std::vector<FrameStatistics> stats;
   std::vector<CorrectionDecision> decisions;
 };
@@ -88,13 +87,11 @@ struct StageCase {
 std::unique_ptr<StageCase> MakeCase(const FrameFormat& format) {
   const VideoInfo vi = VideoInfoOf(format);
   auto c = std::unique_ptr<StageCase>(
-      new StageCase{format, GradientPlainFrames(vi), PlainFrame(vi), FilterSettings{}, {}, {}, {}});
-  BuildTargetCurve(c->settings, c->curve);
-  CorrectionHistory history;
+      new StageCase{format, GradientPlainFrames(vi), PlainFrame(vi), FilterSettings{}, {}, {}});
+  FrameCorrection correction(c->settings);
   for (const PlainFrame& frame : c->frames) {
     c->stats.push_back(GatherStatistics(frame, format, c->settings.measure_mode));
-    c->decisions.push_back(DecideCorrection(c->stats.back(), c->settings, c->curve, history));
-    RecordHistory(c->stats.back().scene_signature, c->decisions.back(), history);
+    c->decisions.push_back(correction.Next(c->stats.back()));
   }
   return c;
 }
@@ -127,11 +124,10 @@ void Statistics(benchmark::State& state, const FrameFormat& format) {
 
 void Decision(benchmark::State& state, const FrameFormat& format) {
   const StageCase& c = CaseFor(format);
-  CorrectionHistory history;
+  FrameCorrection correction(c.settings);
   size_t n = 0;
   for (auto _ : state) {
-    CorrectionDecision decision = DecideCorrection(c.stats[n], c.settings, c.curve, history);
-    RecordHistory(c.stats[n].scene_signature, decision, history);
+    CorrectionDecision decision = correction.Next(c.stats[n]);
     benchmark::DoNotOptimize(decision);
     n = (n + 1) % c.stats.size();
   }

@@ -4,20 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "correction/filter_settings.h"
 #include "embedded_host/frame_factory.h"
 #include "host_access.h"
 
 namespace embedded_host {
 namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string FormatMessage(const char* fmt, va_list args) {
   va_list measure;
@@ -173,7 +165,7 @@ AVSValue ScriptEnvironment::GetVarDef(const char*, const AVSValue&) {
 
 const RegisteredFunction* ScriptEnvironment::FindFunction(std::string_view name) const {
   for (const RegisteredFunction& function : functions_) {
-    if (EqualIgnoringCase(function.name, name)) return &function;
+    if (correction::EqualsIgnoringAsciiCase(function.name, name)) return &function;
   }
   return nullptr;
 }
@@ -223,7 +215,7 @@ AVSValue ScriptEnvironment::BindArguments(const RegisteredFunction& function,
     size_t index = 0;
     while (index < parameters.size() &&
            (parameters[index].name.empty() ||
-            !EqualIgnoringCase(parameters[index].name, argument.name))) {
+            !correction::EqualsIgnoringAsciiCase(parameters[index].name, argument.name))) {
       ++index;
     }
     if (index == parameters.size()) {

@@ -11,6 +11,8 @@
 #define LEVELWISE_CPUID 1
 #endif
 
+namespace correction {
+
 #if defined(LEVELWISE_CPUID)
 
 namespace {
@@ -90,3 +92,5 @@ CpuFeatures DetectCpuFeatures() {
 }
 
 #endif
+
+}  // namespace correction

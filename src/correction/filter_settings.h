@@ -1,13 +1,27 @@
+// The filter's settings, as a script gives them, with their defaults stated
+// once for the plug-in, the command-line tool and the tests.
 #ifndef LEVELWISE_CORRECTION_FILTER_SETTINGS_H
 #define LEVELWISE_CORRECTION_FILTER_SETTINGS_H
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
-#include "correction/measure_mode.h"
+namespace correction {
 
-// The script arguments as delivered, without any range check. The angle
-// defaults are single-precision values widened to double, as the host hands
-// them over.
+// How a frame's level is measured, and so which gain rule applies to it.
+enum class MeasureMode : int32_t { Max = 0, Average = 1, Median = 2 };
+
+// The keywords of `p`, indexed by MeasureMode.
+inline constexpr const char* kMeasureKeywords[] = {"max", "average", "median"};
+
+// The angle defaults are single-precision values: the host hands them to the
+// filter widened to double, so an absent angle reads as 0.14000000059604645.
+inline constexpr float kDefaultStartAngle = 0.14f;
+inline constexpr float kDefaultEndAngle = 0.02f;
+
+// The script arguments as delivered, without any range check. Field order
+// (`end` before `start`) follows the argument reading; nothing depends on it.
 struct FilterSettings {
   int32_t min = 0;
   int32_t max = 255;
@@ -15,9 +29,42 @@ struct FilterSettings {
   int32_t scene = 20;
   int32_t end = 153;
   int32_t start = 0;
-  double start_angle = double(0.14f);
-  double end_angle = double(0.02f);
+  double start_angle = double{kDefaultStartAngle};
+  double end_angle = double{kDefaultEndAngle};
   MeasureMode measure_mode = MeasureMode::Max;
 };
+
+inline constexpr FilterSettings kDefaultSettings{};
+
+// Script names and keywords compare without regard to ASCII case: A-Z equal
+// a-z, every other byte compares as itself, nothing is trimmed.
+constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The mode a keyword names, whole and in any ASCII case; nothing for any
+// other text.
+constexpr std::optional<MeasureMode> MeasureKeyword(std::string_view keyword) {
+  for (int mode = 0; mode < 3; ++mode) {
+    if (EqualsIgnoringAsciiCase(keyword, kMeasureKeywords[mode])) return MeasureMode(mode);
+  }
+  return std::nullopt;
+}
+
+// The mode the filter runs in for `p`: any text that names no mode, the
+// empty string included, means Average, as does a missing string.
+constexpr MeasureMode ParseMeasureMode(const char* keyword) {
+  if (!keyword) return MeasureMode::Average;
+  return MeasureKeyword(keyword).value_or(MeasureMode::Average);
+}
+
+}  // namespace correction
 
 #endif

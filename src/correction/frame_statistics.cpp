@@ -4,6 +4,8 @@
 
 #include "correction/int32_arithmetic.h"
 
+namespace correction {
+
 namespace {
 
 constexpr int kBinsPerRun = kSignatureBins / 3;
@@ -105,3 +107,5 @@ void FindLevels(FrameStatistics& stats, MeasureMode mode) {
   stats.white_point = FindWhitePoint(stats.level_histogram);
   stats.measured_level = MeasureLevel(stats, mode);
 }
+
+}  // namespace correction

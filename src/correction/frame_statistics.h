@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+#include "correction/filter_settings.h"
 #include "correction/level_counting.h"
 #include "correction/levels.h"
-#include "correction/measure_mode.h"
+
+namespace correction {
 
 // One frame's levels, as the correction decision sees them.
 struct FrameStatistics {
@@ -31,5 +33,7 @@ FrameStatistics FoldYV12(const LevelCounts& luma, const LevelCounts& u, const Le
 // pixel_count. measured_level always lies in 0..255 except in Max mode for an
 // empty frame, where it is the white point -1.
 void FindLevels(FrameStatistics& stats, MeasureMode mode);
+
+}  // namespace correction
 
 #endif

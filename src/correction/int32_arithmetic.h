@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace correction {
+
 // Script values reach the correction unchecked, so integer sums and
 // differences behave as 32-bit two's-complement arithmetic: they are formed in
 // 64 bits and narrowed with wrap-around instead of overflowing.
@@ -32,5 +34,7 @@ inline constexpr int32_t TruncateToInt32(double value) {
   if (value > kBelowRange && value < kAboveRange) return static_cast<int32_t>(value);
   return std::numeric_limits<int32_t>::min();
 }
+
+}  // namespace correction
 
 #endif

@@ -6,6 +6,8 @@
 
 #include "correction/int32_arithmetic.h"
 
+namespace correction {
+
 namespace {
 
 // Neighbouring samples add to different banks of counts: in a run of equal
@@ -123,3 +125,5 @@ void CountPlane(const uint8_t* first_row, ptrdiff_t pitch, int width, int height
     CountRow(first_row + y * pitch, width, banks);
   Fold(banks, counts);
 }
+
+}  // namespace correction

@@ -6,6 +6,8 @@
 
 #include "correction/levels.h"
 
+namespace correction {
+
 // Working histograms of one RGB32 frame: one per colour channel, and one of
 // each pixel's brightest channel.
 struct RGB32Counts {
@@ -24,5 +26,7 @@ void CountRGB32(const uint8_t* first_row, ptrdiff_t pitch, int width, int height
 // Adds `height` rows of `width` one-byte samples to `counts`.
 void CountPlane(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                 LevelCounts& counts);
+
+}  // namespace correction
 
 #endif

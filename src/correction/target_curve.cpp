@@ -4,6 +4,8 @@
 
 #include "correction/int32_arithmetic.h"
 
+namespace correction {
+
 namespace {
 
 // Loop bounds are limited to the table; the entries inside it still use the
@@ -52,3 +54,5 @@ void BuildTargetCurve(const FilterSettings& settings, TargetCurve& target_curve)
   for (int32_t j = end; j < kLevelCount; ++j)
     target_curve[j] = settings.max;
 }
+
+}  // namespace correction

@@ -1,8 +1,8 @@
 // The library entry point: takes the host's linkage table and registers the
 // one script function.
 #include "avisynth.h"
-#include "plugin/create_levelwise.h"
 #include "plugin/export.h"
+#include "plugin/levelwise.h"
 
 const AVS_Linkage* AVS_linkage = nullptr;
 
@@ -15,9 +15,11 @@ constexpr char kDescription[] = "Tonewright";
 
 }  // namespace
 
+// The table is stored before any other host call: every non-virtual host
+// operation goes through it (registration_test).
 extern "C" LEVELWISE_EXPORT const char* __stdcall AvisynthPluginInit3(
     IScriptEnvironment* env, const AVS_Linkage* const vectors) {
   AVS_linkage = vectors;
-  env->AddFunction(kFunctionName, kSignature, CreateLevelwise, nullptr);
+  env->AddFunction(kFunctionName, kSignature, plugin::CreateLevelwise, nullptr);
   return kDescription;
 }

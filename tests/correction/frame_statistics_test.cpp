@@ -13,6 +13,8 @@
 #include "correction/level_counting.h"
 #include "plane_buffer.h"
 
+using namespace correction;
+
 namespace {
 
 constexpr uint8_t kPadding = 0xEE;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace correction;
+
 namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();

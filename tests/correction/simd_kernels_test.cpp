@@ -1,8 +1,9 @@
-// Every SIMD byte-table kernel that this processor runs writes exactly what
+// Every SIMD byte-table kernel of the kernel table that this processor runs writes exactly what
 // the portable kernel writes: random tables and frames, every width from 1 to
 // 130 and some large ones, source and destination pitches that differ, and
 // bottom-up (negative) pitches. Bytes beyond each row and rows beyond the
 // height stay as they were.
+#include <cctype>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -10,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "correction/cpu_features.h"
+#include "correction/kernels.h"
 #include "correction/levels.h"
-#include "correction/map_bytes.h"
 #include "plane_buffer.h"
+
+using namespace correction;
 
 namespace {
 
@@ -21,22 +23,21 @@ constexpr uint8_t kUntouched = 0xC3;
 constexpr int kHeight = 3;
 constexpr int kRows = kHeight + 1;  // one row beyond the frame's height
 
-struct Variant {
-  const char* name;
-  MapKernel plane;
-  MapKernel rgb32;
-  bool runs_here;
-  friend void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
-};
-
-std::vector<Variant> SimdVariants() {
-  std::vector<Variant> variants;
-#if defined(LEVELWISE_X86_SIMD)
-  const CpuFeatures cpu = DetectCpuFeatures();
-  variants.push_back({"AVX2", MapPlaneAVX2, MapRGB32AVX2, cpu.avx2});
-  variants.push_back({"AVX512VBMI", MapPlaneAVX512VBMI, MapRGB32AVX512VBMI, cpu.avx512_vbmi});
-#endif
+// Every set in the kernel table but the portable one, which they are all
+// compared with.
+std::vector<const KernelSet*> SimdVariants() {
+  std::vector<const KernelSet*> variants;
+  for (const KernelSet& set : KernelSets().first(KernelSets().size() - 1))
+    variants.push_back(&set);
   return variants;
+}
+
+std::string TestName(const KernelSet& set) {
+  std::string name;
+  for (const char* c = set.name; *c; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  }
+  return name;
 }
 
 std::vector<int> Widths() {
@@ -107,10 +108,11 @@ void ExpectSameAsPortable(MapKernel kernel, MapKernel portable, int width, ptrdi
   }
 }
 
-class SimdKernels : public testing::TestWithParam<Variant> {
+class SimdKernels : public testing::TestWithParam<const KernelSet*> {
  protected:
   void SetUp() override {
-    if (!GetParam().runs_here) GTEST_SKIP() << "this processor lacks " << GetParam().name;
+    if (!GetParam()->runs_on(DetectCpuFeatures()))
+      GTEST_SKIP() << "this processor lacks " << GetParam()->name;
   }
   std::mt19937 random_{2024};
 };
@@ -118,7 +120,7 @@ class SimdKernels : public testing::TestWithParam<Variant> {
 TEST_P(SimdKernels, PlaneMatchesPortable) {
   for (int width : Widths()) {
     for (const Pitches& pitches : PitchesFor(width))
-      ExpectSameAsPortable(GetParam().plane, MapPlaneScalar, width, width, pitches, random_);
+      ExpectSameAsPortable(GetParam()->map_plane, MapPlanePortable, width, width, pitches, random_);
   }
 }
 
@@ -126,7 +128,8 @@ TEST_P(SimdKernels, RGB32MatchesPortable) {
   for (int width : Widths()) {
     const ptrdiff_t row_bytes = ptrdiff_t{width} * 4;
     for (const Pitches& pitches : PitchesFor(row_bytes))
-      ExpectSameAsPortable(GetParam().rgb32, MapRGB32Scalar, width, row_bytes, pitches, random_);
+      ExpectSameAsPortable(GetParam()->map_rgb32, MapRGB32Portable, width, row_bytes, pitches,
+                           random_);
   }
 }
 
@@ -139,10 +142,12 @@ TEST_P(SimdKernels, EveryLevelFindsItsOwnEntry) {
     for (size_t i = 0; i < src.size(); ++i)
       src[i] = static_cast<uint8_t>(i + shift);
     std::vector<uint8_t> dst(src.size());
-    GetParam().plane(src.data(), 0, dst.data(), 0, static_cast<int>(src.size()), 1, map.data());
+    GetParam()->map_plane(src.data(), 0, dst.data(), 0, static_cast<int>(src.size()), 1,
+                          map.data());
     for (size_t i = 0; i < src.size(); ++i)
       ASSERT_EQ(dst[i], map[src[i]]) << "level " << int(src[i]);
-    GetParam().rgb32(src.data(), 0, dst.data(), 0, static_cast<int>(src.size() / 4), 1, map.data());
+    GetParam()->map_rgb32(src.data(), 0, dst.data(), 0, static_cast<int>(src.size() / 4), 1,
+                          map.data());
     for (size_t i = 0; i < src.size(); ++i)
       ASSERT_EQ(dst[i], i % 4 == 3 ? src[i] : map[src[i]]) << "byte " << i;
   }
@@ -154,15 +159,15 @@ TEST_P(SimdKernels, EmptySizesWriteNothing) {
   const ByteMap map = RandomMap(random_);
   const int sizes[][2] = {{0, 2}, {3, 0}, {-1, 2}, {3, -1}};
   for (const auto& size : sizes) {
-    GetParam().plane(src.FirstRow(), 64, dst.FirstRow(), 64, size[0], size[1], map.data());
-    GetParam().rgb32(src.FirstRow(), 64, dst.FirstRow(), 64, size[0], size[1], map.data());
+    GetParam()->map_plane(src.FirstRow(), 64, dst.FirstRow(), 64, size[0], size[1], map.data());
+    GetParam()->map_rgb32(src.FirstRow(), 64, dst.FirstRow(), 64, size[0], size[1], map.data());
   }
   EXPECT_EQ(dst.RowBytes(0, 64), std::vector<uint8_t>(64, kUntouched));
   EXPECT_EQ(dst.RowBytes(1, 64), std::vector<uint8_t>(64, kUntouched));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SimdKernels, testing::ValuesIn(SimdVariants()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return TestName(*info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SimdKernels);
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "plugin/read_settings.h"
+#include "plugin/levelwise.h"
 #include "support/loaded_plugin.h"
 #include "support/test_clips.h"
+
+using correction::FilterSettings;
+using correction::MeasureMode;
+using correction::ParseMeasureMode;
+using plugin::ReadFilterSettings;
 
 namespace {
 

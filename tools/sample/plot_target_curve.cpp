@@ -11,6 +11,9 @@
 #include "drawing.h"
 #include "png_file.h"
 
+using correction::FilterSettings;
+using correction::TargetCurve;
+
 namespace {
 
 constexpr int kScale = 2;
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
   }
   const FilterSettings defaults;
   TargetCurve curve{};
-  BuildTargetCurve(defaults, curve);
+  correction::BuildTargetCurve(defaults, curve);
   try {
     WritePng(argv[1], Plot(defaults, curve));
   } catch (const std::runtime_error& error) {

@@ -1,4 +1,4 @@
-#include "correction/correction_decision.h"
+#include "correction/frame_correction.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "correction/correction_history.h"
+#include "correction/frame_correction.h"
 #include "correction/target_curve.h"
+
+using namespace correction;
 
 namespace {
 

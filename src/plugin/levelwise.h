@@ -9,15 +9,20 @@
 // the previous frame's, so the correction does not flicker; a scene cut takes
 // the frame's own values. The output is written through a 256-entry level map
 // (and, for YV12, a chroma map with the same gain around neutral grey).
-#ifndef LEVELWISE_PLUGIN_LEVELWISE_FILTER_H
-#define LEVELWISE_PLUGIN_LEVELWISE_FILTER_H
+//
+// This file is the host glue: argument reading, creation, and the two
+// colour-space paths that fetch pointers and pitches from the host and hand
+// them to the host-free correction code.
+#ifndef LEVELWISE_PLUGIN_LEVELWISE_H
+#define LEVELWISE_PLUGIN_LEVELWISE_H
 
 #include <mutex>
 
 #include "avisynth.h"
-#include "correction/correction_decision.h"
 #include "correction/filter_settings.h"
-#include "correction/levels.h"
+#include "correction/frame_correction.h"
+
+namespace plugin {
 
 class Levelwise : public GenericVideoFilter {
  public:
@@ -30,12 +35,21 @@ class Levelwise : public GenericVideoFilter {
   void ProcessYV12(const PVideoFrame& source, const PVideoFrame& output);
 
   bool is_rgb32 = false;
-  FilterSettings settings;
-  TargetCurve target_curve{};
+  correction::FrameCorrection correction;
   // Every request reads the history and overwrites it, so requests on one
-  // object are serialised, should a host call it from several threads.
-  CorrectionHistory history;
+  // object are served one at a time, should a host call it from several
+  // threads.
   std::mutex request_lock;
 };
+
+// Reads the script arguments of Levelwise (position 0 is the clip) with their
+// defaults. No value is range-checked.
+correction::FilterSettings ReadFilterSettings(const AVSValue& args);
+
+// The creation function of the script function Levelwise: one filter object
+// per script call, handed to the host as a clip value.
+AVSValue __cdecl CreateLevelwise(AVSValue args, void* user_data, IScriptEnvironment* env);
+
+}  // namespace plugin
 
 #endif

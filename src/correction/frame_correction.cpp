@@ -1,8 +1,11 @@
-#include "correction/correction_decision.h"
+#include "correction/frame_correction.h"
 
 #include <algorithm>
 
 #include "correction/int32_arithmetic.h"
+#include "correction/target_curve.h"
+
+namespace correction {
 
 namespace {
 
@@ -86,3 +89,22 @@ CorrectionDecision DecideCorrection(const FrameStatistics& stats, const FilterSe
   if (!ContinuesScene(stats.scene_signature, history.prev_signature, settings.scene)) return own;
   return Smooth(own, stats.black_point, settings.dynamicity, history);
 }
+
+void RecordHistory(const SceneSignature& scene_signature, const CorrectionDecision& decision,
+                   CorrectionHistory& history) {
+  history.prev_signature = scene_signature;
+  history.prev_black_point = decision.black_point_used;
+  history.prev_gain = decision.gain;
+}
+
+FrameCorrection::FrameCorrection(const FilterSettings& settings) : settings_(settings) {
+  BuildTargetCurve(settings_, target_curve_);
+}
+
+CorrectionDecision FrameCorrection::Next(const FrameStatistics& stats) {
+  const CorrectionDecision decision = DecideCorrection(stats, settings_, target_curve_, history_);
+  RecordHistory(stats.scene_signature, decision, history_);
+  return decision;
+}
+
+}  // namespace correction

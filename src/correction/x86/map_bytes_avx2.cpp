@@ -1,7 +1,9 @@
 // Compiled with AVX2 enabled; only called once the processor has reported it.
 #include <immintrin.h>
 
-#include "correction/map_bytes.h"
+#include "correction/x86/kernels_x86.h"
+
+namespace correction::x86 {
 
 namespace {
 
@@ -105,3 +107,5 @@ void MapRGB32AVX2(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff
   for (ptrdiff_t y = 0; y < height; ++y)
     MapRGB32Row(src + y * src_pitch, dst + y * dst_pitch, row_bytes, map, piece);
 }
+
+}  // namespace correction::x86

@@ -1,7 +1,9 @@
 #include "correction/map_bytes.h"
 
-void MapPlaneScalar(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
-                    int width, int height, const uint8_t* map) {
+namespace correction {
+
+void MapPlanePortable(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
+                      int width, int height, const uint8_t* map) {
   if (width <= 0 || height <= 0) return;
   for (ptrdiff_t y = 0; y < height; ++y) {
     const uint8_t* src_row = src + y * src_pitch;
@@ -11,8 +13,8 @@ void MapPlaneScalar(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdi
   }
 }
 
-void MapRGB32Scalar(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
-                    int width, int height, const uint8_t* map) {
+void MapRGB32Portable(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
+                      int width, int height, const uint8_t* map) {
   if (width <= 0 || height <= 0) return;
   for (ptrdiff_t y = 0; y < height; ++y) {
     const uint8_t* src_pixel = src + y * src_pitch;
@@ -25,3 +27,5 @@ void MapRGB32Scalar(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdi
     }
   }
 }
+
+}  // namespace correction

@@ -2,7 +2,9 @@
 // processor has reported all three.
 #include <immintrin.h>
 
-#include "correction/map_bytes.h"
+#include "correction/x86/kernels_x86.h"
+
+namespace correction::x86 {
 
 namespace {
 
@@ -79,3 +81,5 @@ void MapRGB32AVX512VBMI(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, p
   for (ptrdiff_t y = 0; y < height; ++y)
     MapRGB32Row(src + y * src_pitch, dst + y * dst_pitch, row_bytes, table);
 }
+
+}  // namespace correction::x86
