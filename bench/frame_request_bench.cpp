@@ -10,7 +10,7 @@
 
 #include "bench_host.h"
 #include "bench_registration.h"
-#include "embedded_host/plane_geometry.h"
+#include "embedded_host/frames.h"
 #include "speed_summary.h"
 #include "synthetic_frames.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "embedded_host/plane_geometry.h"
+#include "embedded_host/frames.h"
 #include "synthetic_frames.h"
 
 using embedded_host::GeometryOf;

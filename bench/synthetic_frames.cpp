@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "embedded_host/plane_geometry.h"
+#include "embedded_host/frames.h"
 
 using embedded_host::FramePlanes;
 using embedded_host::GeometryOf;

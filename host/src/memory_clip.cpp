@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "embedded_host/plane_geometry.h"
+#include "embedded_host/frames.h"
 
 namespace embedded_host {
 

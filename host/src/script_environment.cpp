@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "correction/filter_settings.h"
-#include "embedded_host/frame_factory.h"
+#include "embedded_host/frames.h"
 #include "host_access.h"
 
 namespace embedded_host {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "embedded_host/plane_geometry.h"
+#include "embedded_host/frames.h"
 #include "end_to_end/reference_filter.h"
 #include "support/loaded_plugin.h"
 #include "support/test_clips.h"

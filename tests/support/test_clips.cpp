@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "embedded_host/plane_geometry.h"
+#include "embedded_host/frames.h"
 
 using embedded_host::FramePlanes;
 using embedded_host::GeometryOf;

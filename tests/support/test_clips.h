@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "avisynth.h"
-#include "embedded_host/frame_factory.h"
+#include "embedded_host/frames.h"
 #include "embedded_host/memory_clip.h"
 
 VideoInfo MakeVideoInfo(int pixel_type, int width, int height);

@@ -1,6 +1,6 @@
 #include "stream_clip.h"
 
-#include "embedded_host/frame_factory.h"
+#include "embedded_host/frames.h"
 #include "frame_layout.h"
 
 StreamClip::StreamClip(const StreamFormat& format, int frame_count, bool top_field_first,

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "avisynth.h"
-#include "embedded_host/frame_factory.h"
+#include "embedded_host/frames.h"
 
 namespace embedded_host {
 

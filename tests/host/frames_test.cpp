@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "embedded_host/frame_factory.h"
+#include "embedded_host/frames.h"
 #include "embedded_host/live_objects.h"
 #include "embedded_host/script_environment.h"
 #include "support/test_clips.h"

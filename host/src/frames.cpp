@@ -1,0 +1,148 @@
+// Frames: their objects and buffers (a frame lives while a PVideoFrame
+// refers to it, and its buffer goes with it), the making of new frames, and
+// the frame operations as the linkage table serves them. Asking for a plane
+// the frame does not have yields 0 or a null pointer.
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "embedded_host/frame_access_log.h"
+#include "embedded_host/frames.h"
+#include "embedded_host/live_objects.h"
+#include "host_access.h"
+
+using embedded_host::LogFrameAccess;
+
+namespace {
+
+std::atomic<long> live_frames{0};
+
+std::atomic_ref<long> Count(const volatile long& count) {
+  return std::atomic_ref<long>(const_cast<long&>(count));
+}
+
+}  // namespace
+
+namespace embedded_host {
+long LiveFrames() {
+  return live_frames.load();
+}
+}  // namespace embedded_host
+
+BYTE* HostFrameAccess::AllocateBuffer(size_t size, size_t align) {
+  return static_cast<BYTE*>(::operator new[](size == 0 ? 1 : size, std::align_val_t(align)));
+}
+
+VideoFrame* HostFrameAccess::Create(BYTE* buffer, size_t align, const Plane* planes,
+                                    int plane_count) {
+  VideoFrame* frame = new VideoFrame();
+  frame->buffer = buffer;
+  frame->buffer_align = align;
+  frame->plane_count = plane_count;
+  for (int i = 0; i < plane_count; ++i) {
+    frame->offset[i] = planes[i].offset;
+    frame->pitch[i] = planes[i].pitch;
+    frame->row_size[i] = planes[i].row_size;
+    frame->height[i] = planes[i].height;
+  }
+  ++live_frames;
+  return frame;
+}
+
+void HostFrameAccess::AddRef(VideoFrame* frame) {
+  if (frame) Count(frame->refcount).fetch_add(1);
+}
+
+void HostFrameAccess::Release(VideoFrame* frame) {
+  if (!frame || Count(frame->refcount).fetch_sub(1) != 1) return;
+  ::operator delete[](frame->buffer, std::align_val_t(frame->buffer_align));
+  delete frame;
+  --live_frames;
+}
+
+bool HostFrameAccess::IsWritable(const VideoFrame* frame) {
+  return Count(frame->refcount).load() == 1;
+}
+
+const HostFrameAccess::Plane* HostFrameAccess::Find(const VideoFrame* frame, int selector,
+                                                    Plane& storage) {
+  int index = -1;
+  if (selector == DEFAULT_PLANE || selector == PLANAR_Y) index = 0;
+  if (selector == PLANAR_U) index = 1;
+  if (selector == PLANAR_V) index = 2;
+  if (index < 0 || index >= frame->plane_count) return nullptr;
+  storage = {frame->offset[index], frame->pitch[index], frame->row_size[index],
+             frame->height[index]};
+  return &storage;
+}
+
+int VideoFrame::GetPitchImpl(int plane) const {
+  LogFrameAccess(this, "GetPitch", plane);
+  HostFrameAccess::Plane storage;
+  const auto* found = HostFrameAccess::Find(this, plane, storage);
+  return found ? found->pitch : 0;
+}
+
+int VideoFrame::GetRowSizeImpl(int plane) const {
+  LogFrameAccess(this, "GetRowSize", plane);
+  HostFrameAccess::Plane storage;
+  const auto* found = HostFrameAccess::Find(this, plane, storage);
+  return found ? found->row_size : 0;
+}
+
+int VideoFrame::GetHeightImpl(int plane) const {
+  LogFrameAccess(this, "GetHeight", plane);
+  HostFrameAccess::Plane storage;
+  const auto* found = HostFrameAccess::Find(this, plane, storage);
+  return found ? found->height : 0;
+}
+
+const BYTE* VideoFrame::GetReadPtrImpl(int plane) const {
+  LogFrameAccess(this, "GetReadPtr", plane);
+  HostFrameAccess::Plane storage;
+  const auto* found = HostFrameAccess::Find(this, plane, storage);
+  return found ? HostFrameAccess::Buffer(this) + found->offset : nullptr;
+}
+
+BYTE* VideoFrame::GetWritePtrImpl(int plane) const {
+  LogFrameAccess(this, "GetWritePtr", plane);
+  HostFrameAccess::Plane storage;
+  const auto* found = HostFrameAccess::Find(this, plane, storage);
+  if (!found || !HostFrameAccess::IsWritable(this)) return nullptr;
+  return HostFrameAccess::Buffer(this) + found->offset;
+}
+
+namespace embedded_host {
+namespace {
+
+bool IsPowerOfTwo(int value) {
+  return value > 0 && (value & (value - 1)) == 0;
+}
+
+ptrdiff_t RoundUp(ptrdiff_t value, ptrdiff_t align) {
+  return (value + align - 1) / align * align;
+}
+
+}  // namespace
+
+PVideoFrame MakeFrame(const VideoInfo& vi, const FrameLayout& layout, uint8_t fill) {
+  const int align = IsPowerOfTwo(layout.align) ? layout.align : FRAME_ALIGN;
+  const PlaneGeometry geometry = GeometryOf(vi);
+  HostFrameAccess::Plane planes[3];
+  ptrdiff_t size = 0;
+  for (int i = 0; i < geometry.plane_count; ++i) {
+    const ptrdiff_t stride = RoundUp(geometry.row_size[i], align) + layout.extra_pitch;
+    const ptrdiff_t plane_bytes = stride * geometry.height[i];
+    HostFrameAccess::Plane& plane = planes[i];
+    plane.row_size = geometry.row_size[i];
+    plane.height = geometry.height[i];
+    plane.pitch = static_cast<int>(layout.bottom_up ? -stride : stride);
+    plane.offset = layout.bottom_up && plane.height > 0 ? size + plane_bytes - stride : size;
+    size = RoundUp(size + plane_bytes, align);
+  }
+  BYTE* buffer = HostFrameAccess::AllocateBuffer(static_cast<size_t>(size), align);
+  std::memset(buffer, fill, static_cast<size_t>(size));
+  return PVideoFrame(HostFrameAccess::Create(buffer, align, planes, geometry.plane_count));
+}
+
+}  // namespace embedded_host
