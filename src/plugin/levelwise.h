@@ -10,9 +10,9 @@
 // the frame's own values. The output is written through a 256-entry level map
 // (and, for YV12, a chroma map with the same gain around neutral grey).
 //
-// This file is the host glue: argument reading, creation, and the two
-// colour-space paths that fetch pointers and pitches from the host and hand
-// them to the host-free correction code.
+// This file is the host glue: argument reading, creation, and the frame
+// request, which hands the host's frames to the colour-space paths
+// (colour_paths.h).
 #ifndef LEVELWISE_PLUGIN_LEVELWISE_H
 #define LEVELWISE_PLUGIN_LEVELWISE_H
 
@@ -31,9 +31,6 @@ class Levelwise : public GenericVideoFilter {
   PVideoFrame __stdcall GetFrame(int n, IScriptEnvironment* env) override;
 
  private:
-  void ProcessRGB32(const PVideoFrame& source, const PVideoFrame& output);
-  void ProcessYV12(const PVideoFrame& source, const PVideoFrame& output);
-
   bool is_rgb32 = false;
   correction::FrameCorrection correction;
   // Every request reads the history and overwrites it, so requests on one
