@@ -26,8 +26,11 @@ PVideoFrame MemoryClip::GetFrame(int n, IScriptEnvironment*) {
     BYTE* row = frame->GetWritePtr(selector);
     const int pitch = frame->GetPitch(selector);
     const size_t row_size = static_cast<size_t>(geometry.row_size[i]);
+    // An empty plane (a chroma plane of a frame one pixel wide) has no bytes
+    // to copy from at all.
+    if (row_size == 0) continue;
     for (int y = 0; y < geometry.height[i]; ++y) {
-      std::memcpy(row + static_cast<ptrdiff_t>(y) * pitch, planes[i].data() + y * row_size,
+      std::memcpy(row + static_cast<ptrdiff_t>(y) * pitch, planes[i].data() + static_cast<size_t>(y) * row_size,
                   row_size);
     }
   }
