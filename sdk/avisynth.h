@@ -146,6 +146,7 @@ class VideoFrame {
 
   volatile long refcount = 0;
   BYTE* buffer = nullptr;
+  size_t buffer_size = 0;
   size_t buffer_align = 0;
   int plane_count = 0;
   ptrdiff_t offset[3] = {0, 0, 0};

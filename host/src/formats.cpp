@@ -1,6 +1,9 @@
 // Formats: the format tests as the linkage table serves them, and where the
 // planes of each format lie. YV12 and I420 differ only in the memory order of
 // the chroma planes, which plane selectors hide.
+#include <cstdint>
+#include <limits>
+
 #include "avisynth.h"
 #include "embedded_host/frames.h"
 
@@ -52,6 +55,11 @@ int BytesPerPixel(const VideoInfo& vi) {
 
 }  // namespace
 
+int RowBytes(int64_t bytes) {
+  if (bytes > std::numeric_limits<int>::max()) throw AvisynthError(kRowTooLong);
+  return static_cast<int>(bytes);
+}
+
 PlaneGeometry GeometryOf(const VideoInfo& vi) {
   const int width = vi.width > 0 ? vi.width : 0;
   const int height = vi.height > 0 ? vi.height : 0;
@@ -63,7 +71,7 @@ PlaneGeometry GeometryOf(const VideoInfo& vi) {
     return geometry;
   }
   geometry.plane_count = 1;
-  geometry.row_size[0] = width * BytesPerPixel(vi);
+  geometry.row_size[0] = RowBytes(int64_t{width} * BytesPerPixel(vi));
   geometry.height[0] = height;
   return geometry;
 }

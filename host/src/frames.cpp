@@ -1,10 +1,14 @@
 // Frames: their objects and buffers (a frame lives while a PVideoFrame
-// refers to it, and its buffer goes with it), the making of new frames, and
-// the frame operations as the linkage table serves them. Asking for a plane
-// the frame does not have yields 0 or a null pointer.
+// refers to it), the making of new frames, and the frame operations as the
+// linkage table serves them. Asking for a plane the frame does not have
+// yields 0 or a null pointer.
 #include <atomic>
 #include <cstring>
+#include <iterator>
+#include <limits>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "embedded_host/frame_access_log.h"
 #include "embedded_host/frames.h"
@@ -21,22 +25,81 @@ std::atomic_ref<long> Count(const volatile long& count) {
   return std::atomic_ref<long>(const_cast<long&>(count));
 }
 
+// The buffers of released frames, kept for the next frame of the same size
+// and alignment, as a host's frame pool keeps them: a stream of frames then
+// reuses a few buffers instead of handing megabytes back to the system and
+// faulting them in again on every frame. A buffer that finds the pool full
+// is freed, so the pool never holds more than a few frames.
+class BufferPool {
+ public:
+  BYTE* Take(size_t size, size_t align) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // The most recently released first: its bytes are the likeliest to be
+    // in the cache still.
+    for (auto it = free_.rbegin(); it != free_.rend(); ++it) {
+      if (it->size == size && it->align == align) {
+        BYTE* bytes = it->bytes;
+        free_.erase(std::next(it).base());
+        return bytes;
+      }
+    }
+    return nullptr;
+  }
+
+  long size() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<long>(free_.size());
+  }
+
+  void Give(BYTE* bytes, size_t size, size_t align) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (free_.size() < kCapacity) {
+        free_.push_back({bytes, size, align});
+        return;
+      }
+    }
+    ::operator delete[](bytes, std::align_val_t(align));
+  }
+
+ private:
+  static constexpr size_t kCapacity = 8;
+  struct Buffer {
+    BYTE* bytes;
+    size_t size;
+    size_t align;
+  };
+  std::mutex mutex_;
+  std::vector<Buffer> free_;
+};
+
+// Never destroyed: frames may be released during the program's exit.
+BufferPool& Pool() {
+  static BufferPool* pool = new BufferPool;
+  return *pool;
+}
+
 }  // namespace
 
 namespace embedded_host {
 long LiveFrames() {
   return live_frames.load();
 }
+long PooledFrameBuffers() {
+  return Pool().size();
+}
 }  // namespace embedded_host
 
 BYTE* HostFrameAccess::AllocateBuffer(size_t size, size_t align) {
+  if (BYTE* reused = Pool().Take(size, align)) return reused;
   return static_cast<BYTE*>(::operator new[](size == 0 ? 1 : size, std::align_val_t(align)));
 }
 
-VideoFrame* HostFrameAccess::Create(BYTE* buffer, size_t align, const Plane* planes,
+VideoFrame* HostFrameAccess::Create(BYTE* buffer, size_t size, size_t align, const Plane* planes,
                                     int plane_count) {
   VideoFrame* frame = new VideoFrame();
   frame->buffer = buffer;
+  frame->buffer_size = size;
   frame->buffer_align = align;
   frame->plane_count = plane_count;
   for (int i = 0; i < plane_count; ++i) {
@@ -55,7 +118,7 @@ void HostFrameAccess::AddRef(VideoFrame* frame) {
 
 void HostFrameAccess::Release(VideoFrame* frame) {
   if (!frame || Count(frame->refcount).fetch_sub(1) != 1) return;
-  ::operator delete[](frame->buffer, std::align_val_t(frame->buffer_align));
+  Pool().Give(frame->buffer, frame->buffer_size, frame->buffer_align);
   delete frame;
   --live_frames;
 }
@@ -131,7 +194,8 @@ PVideoFrame MakeFrame(const VideoInfo& vi, const FrameLayout& layout, uint8_t fi
   HostFrameAccess::Plane planes[3];
   ptrdiff_t size = 0;
   for (int i = 0; i < geometry.plane_count; ++i) {
-    const ptrdiff_t stride = RoundUp(geometry.row_size[i], align) + layout.extra_pitch;
+    const ptrdiff_t stride =
+        RowBytes(RoundUp(geometry.row_size[i], align) + int64_t{layout.extra_pitch});
     const ptrdiff_t plane_bytes = stride * geometry.height[i];
     HostFrameAccess::Plane& plane = planes[i];
     plane.row_size = geometry.row_size[i];
@@ -140,9 +204,12 @@ PVideoFrame MakeFrame(const VideoInfo& vi, const FrameLayout& layout, uint8_t fi
     plane.offset = layout.bottom_up && plane.height > 0 ? size + plane_bytes - stride : size;
     size = RoundUp(size + plane_bytes, align);
   }
+  // A pooled buffer holds the last frame's bytes; the fill makes every byte a
+  // filter forgets to write show, new buffer or not.
   BYTE* buffer = HostFrameAccess::AllocateBuffer(static_cast<size_t>(size), align);
   std::memset(buffer, fill, static_cast<size_t>(size));
-  return PVideoFrame(HostFrameAccess::Create(buffer, align, planes, geometry.plane_count));
+  return PVideoFrame(HostFrameAccess::Create(buffer, static_cast<size_t>(size), align, planes,
+                                             geometry.plane_count));
 }
 
 }  // namespace embedded_host

@@ -24,8 +24,12 @@ struct HostFrameAccess {
     int row_size = 0;
     int height = 0;
   };
-  // Takes ownership of `buffer`, allocated by AllocateBuffer with `align`.
-  static VideoFrame* Create(BYTE* buffer, size_t align, const Plane* planes, int plane_count);
+  // Takes ownership of `buffer`, allocated by AllocateBuffer with `size` and
+  // `align`.
+  static VideoFrame* Create(BYTE* buffer, size_t size, size_t align, const Plane* planes,
+                            int plane_count);
+  // A buffer of a released frame of the same size and alignment when the
+  // pool holds one, else a new one.
   static BYTE* AllocateBuffer(size_t size, size_t align);
   static void AddRef(VideoFrame* frame);
   static void Release(VideoFrame* frame);

@@ -30,8 +30,8 @@ PVideoFrame MemoryClip::GetFrame(int n, IScriptEnvironment*) {
     // to copy from at all.
     if (row_size == 0) continue;
     for (int y = 0; y < geometry.height[i]; ++y) {
-      std::memcpy(row + static_cast<ptrdiff_t>(y) * pitch, planes[i].data() + static_cast<size_t>(y) * row_size,
-                  row_size);
+      std::memcpy(row + static_cast<ptrdiff_t>(y) * pitch,
+                  planes[i].data() + static_cast<size_t>(y) * row_size, row_size);
     }
   }
   return frame;

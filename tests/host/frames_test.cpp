@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "embedded_host/frames.h"
 #include "embedded_host/live_objects.h"
@@ -77,6 +79,47 @@ TEST(LiveObjects, FramesAreCountedUntilTheirLastHandleGoes) {
     EXPECT_EQ(embedded_host::LiveFrames(), before + 1);
   }
   EXPECT_EQ(embedded_host::LiveFrames(), before);
+}
+
+// A released frame's buffer serves the next frame of the same size, and that
+// frame holds the canary again, not what the last user wrote.
+TEST(FramePool, ReusesReleasedBuffersRefilledWithTheCanary) {
+  ScriptEnvironment env(0x5A);
+  const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_YV12, 96, 10);
+  const BYTE* first_bytes = nullptr;
+  {
+    PVideoFrame first = env.NewVideoFrame(vi, 64);
+    first_bytes = first->GetReadPtr(PLANAR_Y);
+    std::memset(first->GetWritePtr(PLANAR_Y), 0x11, 96);
+  }
+  const PVideoFrame second = env.NewVideoFrame(vi, 64);
+  EXPECT_EQ(second->GetReadPtr(PLANAR_Y), first_bytes);
+  EXPECT_EQ(second->GetReadPtr(PLANAR_Y)[0], 0x5A);
+}
+
+TEST(FramePool, KeepsOnlyAFewBuffers) {
+  ScriptEnvironment env;
+  const long live_before = embedded_host::LiveFrames();
+  {
+    std::vector<PVideoFrame> frames;
+    for (int i = 0; i < 40; ++i)
+      frames.push_back(env.NewVideoFrame(MakeVideoInfo(VideoInfo::CS_BGR32, 8 + i, 4), 64));
+  }
+  EXPECT_EQ(embedded_host::LiveFrames(), live_before);
+  EXPECT_LE(embedded_host::PooledFrameBuffers(), 8);
+}
+
+// Rows and pitches are ints in the interface: a frame whose rows would not
+// fit one is refused plainly instead of wrapping around.
+TEST(NewVideoFrame, RefusesRowsLongerThanAnInt) {
+  ScriptEnvironment env;
+  const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_BGR32, 1 << 29, 1);
+  try {
+    env.NewVideoFrame(vi, 64);
+    ADD_FAILURE() << "a frame with 2^31-byte rows was made";
+  } catch (const AvisynthError& error) {
+    EXPECT_STREQ(error.msg, embedded_host::kRowTooLong);
+  }
 }
 
 }  // namespace

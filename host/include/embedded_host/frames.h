@@ -25,6 +25,11 @@ inline constexpr std::array<int, 3> kPlaneSelectors = {PLANAR_Y, PLANAR_U, PLANA
 
 PlaneGeometry GeometryOf(const VideoInfo& vi);
 
+// Rows and pitches are ints in the plug-in interface; a frame whose row or
+// pitch would not fit one cannot be made, and says so.
+inline constexpr char kRowTooLong[] = "the embedded host cannot make a frame with rows this long";
+int RowBytes(int64_t bytes);
+
 struct FrameLayout {
   int align = FRAME_ALIGN;  // plane start and pitch granularity, a power of two
   int extra_pitch = 0;      // bytes added to every pitch beyond the rounded row size

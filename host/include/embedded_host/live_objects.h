@@ -1,5 +1,6 @@
 // Counts of host objects still referenced, so tests can prove that a filter
-// releases every frame and clip it took.
+// releases every frame and clip it took, and of the released frame buffers
+// the host keeps for reuse.
 #ifndef LEVELWISE_EMBEDDED_HOST_LIVE_OBJECTS_H
 #define LEVELWISE_EMBEDDED_HOST_LIVE_OBJECTS_H
 
@@ -7,6 +8,7 @@ namespace embedded_host {
 
 long LiveFrames();
 long LiveClips();
+long PooledFrameBuffers();
 
 }  // namespace embedded_host
 
