@@ -4,10 +4,11 @@
 // file as it was. Standard output, a pipe or a device is written directly.
 // Either way only whole records count as written.
 //
-// Both are deliberate, not leftovers to simplify into a plain write: the
-// rename is pinned by OutputTarget.AnExistingFileIsReplacedWholeAndKeepsItsPermissions
-// and by ErrorCases, which checks that a failed run leaves an existing OUTPUT
-// as it was and no temporary file behind; the whole records by
+// Both are deliberate, not leftovers to simplify into a plain write. The
+// rename is pinned by OutputFile.OnlyACommittedOutputReplacesTheFile, by
+// OutputTarget.AnExistingFileIsReplacedWholeAndKeepsItsPermissions and by
+// ErrorCases, which checks that a failed run leaves an existing OUTPUT as it
+// was and no temporary file behind; the whole records by
 // ErrorCases.BadInputIsNamedAndOnlyCompleteFramesAreWritten.
 #ifndef LEVELWISE_STREAM_OUTPUT_FILE_H
 #define LEVELWISE_STREAM_OUTPUT_FILE_H

@@ -11,7 +11,7 @@ void StreamWriter::WriteHeader(const std::optional<Y4mHeader>& header) {
 }
 
 // The FRAME line and the planes go out as one record, so a frame counts as
-// written whole or not at all.
+// written whole or not at all (ErrorCases.BadInputIsNamedAndOnlyCompleteFramesAreWritten).
 void StreamWriter::WriteFrame(const StoredFrame& frame) {
   if (format_.kind == StreamKind::Bgra) {
     output_.WriteRecord(frame.bytes.data(), frame.bytes.size());
