@@ -71,6 +71,7 @@ void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& suppl
   const auto total =
       order ? std::optional<int64_t>(OrderLength(*order)) : opened.reader->KnownFrameCount();
   Progress progress(!line.quiet && isatty(STDERR_FILENO), total);
+  // Once writing has begun, a failure keeps the whole frames written so far.
   const auto fail = [&](const std::string& problem) {
     progress.Finish(output.frames_written());
     output.FailAfter(problem);
