@@ -4,7 +4,10 @@
 
 #include "tool_error.h"
 
+namespace tonewright {
 namespace {
+
+using stream::StreamKind;
 
 TEST(CommandLine, OperandsDefaultToStandardStreams) {
   const CommandLine line = ParseCommandLine({});
@@ -71,3 +74,4 @@ TEST(CommandLine, MistakesAreUsageErrors) {
 }
 
 }  // namespace
+}  // namespace tonewright

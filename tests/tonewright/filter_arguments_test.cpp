@@ -1,10 +1,10 @@
-#include "filter_arguments.h"
+#include "filter/filter_arguments.h"
 
 #include <gtest/gtest.h>
 
-#include "measure_keyword.h"
 #include "tool_error.h"
 
+namespace tonewright {
 namespace {
 
 using embedded_host::NamedArgument;
@@ -93,3 +93,4 @@ TEST_F(FilterArguments, OnlyAnUnknownMeasureKeywordIsWarnedAbout) {
 }
 
 }  // namespace
+}  // namespace tonewright

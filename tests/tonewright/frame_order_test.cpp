@@ -1,9 +1,10 @@
-#include "frame_order.h"
+#include "input/frame_order.h"
 
 #include <gtest/gtest.h>
 
 #include "tool_error.h"
 
+namespace tonewright {
 namespace {
 
 std::vector<int> Walk(const FrameOrder& order) {
@@ -76,3 +77,4 @@ TEST(FrameOrder, WithoutAListTheSequenceCountsUp) {
 }
 
 }  // namespace
+}  // namespace tonewright

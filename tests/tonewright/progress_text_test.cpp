@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "progress.h"
+#include "output/progress.h"
 
+namespace tonewright {
 namespace {
 
 struct ProgressCase {
@@ -23,3 +24,4 @@ TEST(ProgressText, ShowsFramesTotalAndRate) {
 }
 
 }  // namespace
+}  // namespace tonewright

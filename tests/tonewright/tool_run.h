@@ -3,30 +3,15 @@
 #ifndef LEVELWISE_TESTS_TONEWRIGHT_TOOL_RUN_H
 #define LEVELWISE_TESTS_TONEWRIGHT_TOOL_RUN_H
 
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 struct ToolResult {
   int status = -1;     // the tool's exit status
   std::string output;  // what it wrote to OUTPUT
   std::string errors;  // its stderr
-};
-
-// A fresh folder per fixture, removed afterwards, with file helpers.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::string Path(const std::string& name) const { return (root_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-
- private:
-  std::filesystem::path root_;
 };
 
 std::string Quote(const std::string& text);

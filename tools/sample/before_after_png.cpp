@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "drawing.h"
-#include "input_file.h"
 #include "png_file.h"
-#include "tool_error.h"
-#include "y4m_frame_reader.h"
+#include "stream/input_file.h"
+#include "stream/stream_reader.h"
 #include "yuv_picture.h"
 
 namespace {
@@ -24,15 +23,13 @@ constexpr Rgb kInk = {40, 40, 40};
 
 // The wanted frames of a YUV4MPEG2 file, as pictures.
 std::map<int, RgbImage> ReadFrames(const std::string& path, const std::vector<int>& wanted) {
-  InputFile input(path);
-  const Y4mHeader header = ReadY4mHeader(input);
-  const StreamFormat format{StreamKind::Y4m, header.size, header.rate};
-  Y4mFrameReader reader(input, format);
+  stream::InputFile input(path);
+  const stream::StreamInput opened = stream::OpenY4m(input);
   std::map<int, RgbImage> pictures;
-  StoredFrame frame;
-  for (int n = 0; reader.ReadNext(frame); ++n) {
+  stream::StoredFrame frame;
+  for (int n = 0; opened.reader->ReadNext(frame); ++n) {
     for (int w : wanted) {
-      if (w == n) pictures[n] = HalfSize(YuvToPicture(frame.bytes, format));
+      if (w == n) pictures[n] = HalfSize(YuvToPicture(frame.bytes, opened.format));
     }
   }
   for (int w : wanted) {

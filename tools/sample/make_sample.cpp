@@ -6,17 +6,19 @@
 #include <vector>
 
 #include "sample_scenes.h"
+#include "stream/stream_format.h"
 #include "ycbcr.h"
 
 namespace {
 
-// One 4:2:0 frame: full-size luma, chroma averaged over 2x2 blocks.
-std::vector<uint8_t> ToYuv420(const RgbImage& image) {
-  const int cw = (image.width + 1) / 2;
-  const int ch = (image.height + 1) / 2;
-  std::vector<uint8_t> bytes(static_cast<size_t>(image.width) * image.height);
-  std::vector<uint8_t> cb(static_cast<size_t>(cw) * ch);
-  std::vector<uint8_t> cr(cb.size());
+// One 4:2:0 frame in stream layout: full-size luma, chroma averaged over 2x2
+// blocks.
+std::vector<uint8_t> ToYuv420(const RgbImage& image, const stream::StreamFormat& format) {
+  const int cw = format.ChromaWidth();
+  const int ch = format.ChromaHeight();
+  std::vector<uint8_t> bytes(format.FrameBytes());
+  uint8_t* cb = bytes.data() + format.LumaBytes();
+  uint8_t* cr = cb + format.ChromaBytes();
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x)
       bytes[static_cast<size_t>(y) * image.width + x] = ClampToByte(ToYCbCr(image.At(x, y)).y);
@@ -37,8 +39,6 @@ std::vector<uint8_t> ToYuv420(const RgbImage& image) {
       cr[static_cast<size_t>(y) * cw + x] = ClampToByte(sum.cr / count);
     }
   }
-  bytes.insert(bytes.end(), cb.begin(), cb.end());
-  bytes.insert(bytes.end(), cr.begin(), cr.end());
   return bytes;
 }
 
@@ -56,8 +56,10 @@ int main(int argc, char** argv) {
   }
   std::fprintf(file, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C420jpeg\n", kSampleWidth, kSampleHeight,
                kSampleRate);
+  const stream::StreamFormat format{
+      stream::StreamKind::Y4m, {kSampleWidth, kSampleHeight}, {kSampleRate, 1}};
   for (int n = 0; n < kSampleFrames; ++n) {
-    const std::vector<uint8_t> frame = ToYuv420(SampleFrame(n));
+    const std::vector<uint8_t> frame = ToYuv420(SampleFrame(n), format);
     std::fputs("FRAME\n", file);
     std::fwrite(frame.data(), 1, frame.size(), file);
   }

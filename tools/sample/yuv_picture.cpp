@@ -2,7 +2,7 @@
 
 #include "ycbcr.h"
 
-RgbImage YuvToPicture(const std::vector<uint8_t>& frame, const StreamFormat& format) {
+RgbImage YuvToPicture(const std::vector<uint8_t>& frame, const stream::StreamFormat& format) {
   RgbImage image(format.size.width, format.size.height, {});
   const size_t u = format.LumaBytes();
   const size_t v = u + format.ChromaBytes();

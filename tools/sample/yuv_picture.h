@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "rgb_image.h"
-#include "stream_format.h"
+#include "stream/stream_format.h"
 
-RgbImage YuvToPicture(const std::vector<uint8_t>& frame, const StreamFormat& format);
+RgbImage YuvToPicture(const std::vector<uint8_t>& frame, const stream::StreamFormat& format);
 RgbImage HalfSize(const RgbImage& image);
 
 #endif

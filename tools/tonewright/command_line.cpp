@@ -3,14 +3,18 @@
 #include <limits>
 #include <set>
 
-#include "number_text.h"
+#include "stream/text.h"
 #include "tool_error.h"
 
-namespace {
+namespace tonewright {
 
-// Large enough for any real frame, small enough that a frame's byte count
-// fits comfortably in memory arithmetic.
-constexpr int64_t kLargestDimension = 1 << 15;
+using stream::FrameSize;
+using stream::kLargestDimension;
+using stream::ParseInteger;
+using stream::Rate;
+using stream::StreamKind;
+
+namespace {
 
 struct OptionWord {
   std::string name;
@@ -153,3 +157,5 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   return line;
 }
+
+}  // namespace tonewright

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "stream_format.h"
+#include "stream/stream_format.h"
+
+namespace tonewright {
 
 // An option that is not one of the tool's own, as written: `--start-angle 0.2`
 // gives name "start-angle" and text "0.2". The text is missing when the option
@@ -23,9 +25,9 @@ struct CommandLine {
   std::string input = "-";
   std::string output = "-";
   std::optional<std::string> plugin;
-  StreamKind kind = StreamKind::Y4m;
-  std::optional<FrameSize> size;
-  std::optional<Rate> fps;
+  stream::StreamKind kind = stream::StreamKind::Y4m;
+  std::optional<stream::FrameSize> size;
+  std::optional<stream::Rate> fps;
   std::optional<std::string> order;
   bool quiet = false;
   bool help = false;
@@ -35,5 +37,7 @@ struct CommandLine {
 
 // Throws UsageError naming the first option it cannot make sense of.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace tonewright
 
 #endif

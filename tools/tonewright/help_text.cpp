@@ -1,30 +1,50 @@
 #include "help_text.h"
 
-#include <array>
+#include <cstdio>
+#include <vector>
 
-#include "ascii_text.h"
+#include "correction/filter_settings.h"
+
+namespace tonewright {
 
 namespace {
 
 struct ParameterNote {
   const char* name;
-  const char* default_text;
+  std::string default_text;
   const char* meaning;
 };
 
+// An angle as a script would write it: six significant digits, so 0.14f
+// reads "0.14" rather than the 0.14000000059604645 it widens to.
+std::string FloatText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+  return text;
+}
+
 // Only for the help text: the plug-in's registered signature stays the
-// authority on which parameters exist and of what type.
-constexpr std::array<ParameterNote, 9> kNotes = {{
-    {"p", "max", "how a frame's level is measured: max, average or median"},
-    {"min", "0", "lowest output level"},
-    {"max", "255", "highest output level"},
-    {"dynamicity", "5", "weight of the current frame in temporal smoothing, percent"},
-    {"scene", "20", "scene-change threshold, percent"},
-    {"start", "0", "input level where the target curve's knee starts"},
-    {"end", "153", "input level where the knee ends"},
-    {"start_angle", "0.14", "knee slope at start, relative to the straight line"},
-    {"end_angle", "0.02", "knee slope at end, relative to the straight line"},
-}};
+// authority on which parameters exist and of what type. The defaults are the
+// filter's own.
+std::vector<ParameterNote> Notes() {
+  const correction::FilterSettings& defaults = correction::kDefaultSettings;
+  const auto measure = static_cast<size_t>(defaults.measure_mode);
+  return {
+      {"p", correction::kMeasureKeywords[measure],
+       "how a frame's level is measured: max, average or median"},
+      {"min", std::to_string(defaults.min), "lowest output level"},
+      {"max", std::to_string(defaults.max), "highest output level"},
+      {"dynamicity", std::to_string(defaults.dynamicity),
+       "weight of the current frame in temporal smoothing, percent"},
+      {"scene", std::to_string(defaults.scene), "scene-change threshold, percent"},
+      {"start", std::to_string(defaults.start), "input level where the target curve's knee starts"},
+      {"end", std::to_string(defaults.end), "input level where the knee ends"},
+      {"start_angle", FloatText(correction::kDefaultStartAngle),
+       "knee slope at start, relative to the straight line"},
+      {"end_angle", FloatText(correction::kDefaultEndAngle),
+       "knee slope at end, relative to the straight line"},
+  };
+}
 
 constexpr char kUsage[] =
     "Usage: tonewright [options] [INPUT [OUTPUT]]\n"
@@ -44,9 +64,9 @@ constexpr char kUsage[] =
     "  --version          the tool's version and the plug-in it loads\n"
     "\n";
 
-const ParameterNote* NoteFor(const std::string& name) {
-  for (const ParameterNote& note : kNotes) {
-    if (EqualIgnoringAsciiCase(note.name, name)) return &note;
+const ParameterNote* NoteFor(const std::vector<ParameterNote>& notes, const std::string& name) {
+  for (const ParameterNote& note : notes) {
+    if (correction::EqualsIgnoringAsciiCase(note.name, name)) return &note;
   }
   return nullptr;
 }
@@ -56,9 +76,10 @@ std::string Pad(std::string text, size_t width) {
   return text;
 }
 
-std::string ParameterLines(const embedded_host::Parameter& parameter) {
+std::string ParameterLines(const std::vector<ParameterNote>& notes,
+                           const embedded_host::Parameter& parameter) {
   const std::string usage = "--" + parameter.name + " " + embedded_host::TypeName(parameter.type);
-  const ParameterNote* note = NoteFor(parameter.name);
+  const ParameterNote* note = NoteFor(notes, parameter.name);
   if (!note) return "  " + usage + "\n";
   return "  " + Pad(usage, 24) + "default " + note->default_text + "\n      " + note->meaning +
          "\n";
@@ -70,11 +91,14 @@ std::string HelpText(const embedded_host::RegisteredFunction& function) {
   std::string text = kUsage;
   text += "Filter options (" + function.name + ", as the plug-in registers them; '-' may\n" +
           "stand for '_' in a name):\n";
+  const std::vector<ParameterNote> notes = Notes();
   for (const embedded_host::Parameter& parameter : function.parameters) {
-    if (!parameter.name.empty()) text += ParameterLines(parameter);
+    if (!parameter.name.empty()) text += ParameterLines(notes, parameter);
   }
   text +=
       "\nExit status: 0 on success, 1 when the input, the plug-in or the output fails,\n"
       "2 for a mistake on the command line.\n";
   return text;
 }
+
+}  // namespace tonewright

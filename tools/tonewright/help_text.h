@@ -8,6 +8,10 @@
 
 #include "embedded_host/script_environment.h"
 
+namespace tonewright {
+
 std::string HelpText(const embedded_host::RegisteredFunction& function);
+
+}  // namespace tonewright
 
 #endif

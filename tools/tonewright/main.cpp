@@ -22,7 +22,8 @@ int Report(const char* message, int status) {
 
 // A standard stream the caller closed (`>&-`) is taken by /dev/null, opened
 // for reading only: no file the tool opens can then land on descriptor 1 and
-// receive the output, and writing to a closed standard output fails plainly.
+// receive the output, and writing to a closed standard output fails plainly
+// (OutputTarget.AClosedStandardOutputIsAnError).
 void OccupyClosedStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1) continue;
@@ -39,14 +40,14 @@ void OccupyClosedStandardStreams() {
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
   try {
-    return RunTonewright(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
-  } catch (const UsageError& error) {
+    return tonewright::RunTonewright(
+        tonewright::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (const tonewright::UsageError& error) {
     return Report(error.what(), 2);
-  } catch (const ToolError& error) {
-    return Report(error.what(), 1);
   } catch (const AvisynthError& error) {
     return Report(error.msg, 1);
   } catch (const std::exception& error) {
+    // ToolError, stream::StreamError and anything else that went wrong.
     return Report(error.what(), 1);
   }
 }

@@ -1,130 +1,105 @@
 #include "run_tonewright.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <limits>
 #include <memory>
 
-#include "filter_arguments.h"
-#include "frame_order.h"
+#include "filter/filter_arguments.h"
+#include "filter/plugin_session.h"
+#include "filter/stream_clip.h"
 #include "help_text.h"
-#include "input_file.h"
-#include "measure_keyword.h"
-#include "number_text.h"
-#include "output_file.h"
-#include "plugin_location.h"
-#include "plugin_session.h"
-#include "progress.h"
-#include "same_file.h"
-#include "sequential_supply.h"
-#include "spooled_supply.h"
-#include "stream_clip.h"
-#include "stream_input.h"
-#include "stream_writer.h"
+#include "input/frame_order.h"
+#include "input/frame_supply.h"
+#include "output/output_writer.h"
+#include "output/progress.h"
+#include "stream/input_file.h"
+#include "stream/stream_error.h"
+#include "stream/stream_reader.h"
 #include "tool_error.h"
 
-namespace {
+namespace tonewright {
 
-std::string FramesWritten(int64_t count) {
-  return Counted(count, "frame") + " written";
-}
+namespace {
 
 void Warn(const std::string& text) {
   std::fprintf(stderr, "tonewright: %s\n", text.c_str());
 }
 
-// Reads as far as the highest frame asked for, so a number outside the clip
-// is found before anything is written.
-void CheckOrderFits(const FrameOrder& order, SpooledSupply& supply) {
-  if (supply.Has(HighestFrame(order))) return;
-  const int64_t count = supply.frames_found();
-  const int outside = *FirstOutside(order, count);
-  const std::string frames = count == 0 ? "no frames" : "frames 0-" + std::to_string(count - 1);
-  throw ToolError("--order names frame " + std::to_string(outside) + ", outside the clip (" +
-                  frames + ")");
-}
-
-// A pipe's length is known only at its end: until then the clip claims every
-// frame number, and the run stops where the stream does.
-int ClipLength(const StreamInput& stream, const std::optional<FrameOrder>& order,
-               const SpooledSupply* spooled) {
-  if (const auto known = stream.reader->KnownFrameCount()) {
-    return static_cast<int>(std::min<int64_t>(*known, std::numeric_limits<int>::max()));
+// Writing the output over the input while reading it would destroy the
+// input, so an OUTPUT ("-" for standard output, redirected there too) that is
+// the INPUT file is refused (ErrorCases.FilesThatCannotBeUsedAreNamed).
+void RefuseSameFile(const stream::InputFile& input, const std::string& output_operand) {
+  if (!S_ISREG(input.status().st_mode)) return;
+  struct stat output {};
+  const int found =
+      output_operand == "-" ? fstat(STDOUT_FILENO, &output) : stat(output_operand.c_str(), &output);
+  if (found == 0 && output.st_dev == input.status().st_dev &&
+      output.st_ino == input.status().st_ino) {
+    throw ToolError("OUTPUT is the same file as INPUT (" + input.name() +
+                    "); write to another file");
   }
-  if (order) return static_cast<int>(spooled->frames_found());
-  return std::numeric_limits<int>::max();
 }
 
+// A YUV4MPEG2 stream states its own size and rate; a raw one has them from
+// the command line, which requires --size with --format bgra.
+stream::StreamInput OpenInput(stream::InputFile& input, const CommandLine& line) {
+  if (line.kind == stream::StreamKind::Bgra) {
+    return stream::OpenBgra(input, *line.size, line.fps.value_or(stream::Rate{}));
+  }
+  return stream::OpenY4m(input);
+}
+
+// Each frame is requested, written and counted before the next is read.
 int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supply,
-                  FrameSequence sequence, StreamWriter& writer, Progress& progress) {
+                  FrameSequence sequence, OutputWriter& output, Progress& progress) {
   while (const auto n = sequence.Next()) {
     if (!supply.Has(*n)) break;
     const PVideoFrame frame = filter->GetFrame(*n, &session.env);
-    writer.WriteFrame(frame, *supply.Frame(*n));
-    progress.Update(writer.frames_written());
+    output.WriteFrame(frame, *supply.Frame(*n));
+    progress.Update(output.frames_written());
   }
   supply.ReadRest();
-  return writer.frames_written();
-}
-
-// Keeps the whole frames written before a failure, and says how many.
-[[noreturn]] void FailAfter(const std::string& problem, OutputFile& output, int64_t written) {
-  std::string message = problem;
-  try {
-    output.Commit();
-  } catch (const ToolError& error) {
-    message += "; " + std::string(error.what());
-  }
-  throw ToolError(message + "; " + FramesWritten(written));
+  return output.frames_written();
 }
 
 void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& supply,
-                 const StreamInput& stream, const std::optional<FrameOrder>& order,
+                 const stream::StreamInput& opened, const std::optional<FrameOrder>& order,
                  const CommandLine& line) {
-  OutputFile output(line.output);
-  StreamWriter writer(output, stream.format);
+  OutputWriter output(line.output, opened.format);
   const auto total =
-      order ? std::optional<int64_t>(OrderLength(*order)) : stream.reader->KnownFrameCount();
+      order ? std::optional<int64_t>(OrderLength(*order)) : opened.reader->KnownFrameCount();
   Progress progress(!line.quiet && isatty(STDERR_FILENO), total);
+  // Once writing has begun, a failure keeps the whole frames written so far.
+  const auto fail = [&](const std::string& problem) {
+    progress.Finish(output.frames_written());
+    output.FailAfter(problem);
+  };
   try {
-    writer.WriteHeader(stream.header);
-    progress.Finish(RunFrames(session, filter, supply, FrameSequence(order), writer, progress));
+    output.WriteHeader(opened.header);
+    progress.Finish(RunFrames(session, filter, supply, FrameSequence(order), output, progress));
   } catch (const ToolError& error) {
-    progress.Finish(writer.frames_written());
-    FailAfter(error.what(), output, writer.frames_written());
+    fail(error.what());
+  } catch (const stream::StreamError& error) {
+    fail(error.what());
   } catch (const AvisynthError& error) {
-    progress.Finish(writer.frames_written());
-    FailAfter(std::string("the filter failed: \"") + error.msg + "\"", output,
-              writer.frames_written());
+    fail(std::string("the filter failed: \"") + error.msg + "\"");
   }
   output.Commit();
 }
 
 void FilterStream(PluginSession& session, const std::vector<embedded_host::NamedArgument>& named,
                   const std::optional<FrameOrder>& order, const CommandLine& line) {
-  InputFile input(line.input);
-  if (IsSameFile(input.status(), line.output)) {
-    throw ToolError("OUTPUT is the same file as INPUT (" + input.name() +
-                    "); write to another file");
-  }
-  StreamInput stream = OpenStream(input, line);
-  std::unique_ptr<SpooledSupply> spooled;
-  std::unique_ptr<SequentialSupply> sequential;
-  FrameSupply* supply = nullptr;
-  if (order) {
-    spooled = std::make_unique<SpooledSupply>(*stream.reader, input, stream.format.FrameBytes());
-    CheckOrderFits(*order, *spooled);
-    supply = spooled.get();
-  } else {
-    sequential = std::make_unique<SequentialSupply>(*stream.reader);
-    supply = sequential.get();
-  }
-  const bool top_field_first = stream.header && stream.header->top_field_first;
-  const PClip source = new StreamClip(stream.format, ClipLength(stream, order, spooled.get()),
-                                      top_field_first, *supply);
+  stream::InputFile input(line.input);
+  RefuseSameFile(input, line.output);
+  const stream::StreamInput opened = OpenInput(input, line);
+  const RunSupply frames = SupplyFor(order, opened, input);
+  const bool top_field_first = opened.header && opened.header->top_field_first;
+  const PClip source =
+      new StreamClip(opened.format, frames.clip_length, top_field_first, *frames.supply);
   const PClip filter = CreateFilter(session, source, named);
-  WriteStream(session, filter, *supply, stream, order, line);
+  WriteStream(session, filter, *frames.supply, opened, order, line);
 }
 
 }  // namespace
@@ -147,3 +122,5 @@ int RunTonewright(const CommandLine& line) {
   FilterStream(session, named, order, line);
   return 0;
 }
+
+}  // namespace tonewright

@@ -4,8 +4,12 @@
 
 #include "command_line.h"
 
+namespace tonewright {
+
 // Returns the exit status of a run that did not fail; failures throw
-// ToolError or UsageError with the one line to report.
+// ToolError, UsageError or stream::StreamError with the one line to report.
 int RunTonewright(const CommandLine& line);
+
+}  // namespace tonewright
 
 #endif

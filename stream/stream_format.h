@@ -1,0 +1,55 @@
+// What a stream holds and where a frame's bytes lie in it. A YUV4MPEG2 4:2:0
+// frame stores ceil(W/2) x ceil(H/2) samples per chroma plane, one column and
+// row more than a host frame's W/2 x H/2 when a size is odd.
+#ifndef LEVELWISE_STREAM_STREAM_FORMAT_H
+#define LEVELWISE_STREAM_STREAM_FORMAT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace stream {
+
+enum class StreamKind { Y4m, Bgra };
+
+// The largest width or height a stream may have: large enough for any real
+// frame, small enough that a frame's byte count fits comfortably in memory
+// arithmetic.
+inline constexpr int kLargestDimension = 1 << 15;
+
+struct FrameSize {
+  int width = 0;
+  int height = 0;
+};
+
+struct Rate {
+  unsigned numerator = 25;
+  unsigned denominator = 1;
+};
+
+struct StreamFormat {
+  StreamKind kind = StreamKind::Y4m;
+  FrameSize size;
+  Rate rate;
+
+  int ChromaWidth() const { return (size.width + 1) / 2; }
+  int ChromaHeight() const { return (size.height + 1) / 2; }
+  size_t LumaBytes() const { return static_cast<size_t>(size.width) * size.height; }
+  size_t ChromaBytes() const { return static_cast<size_t>(ChromaWidth()) * ChromaHeight(); }
+  size_t FrameBytes() const {
+    return kind == StreamKind::Bgra ? LumaBytes() * 4 : LumaBytes() + 2 * ChromaBytes();
+  }
+};
+
+// One frame as stored in the stream: its bytes in stream layout and, for
+// YUV4MPEG2, the parameters of its FRAME header (text after "FRAME"), which
+// an output repeats.
+struct StoredFrame {
+  std::string parameters;
+  std::vector<uint8_t> bytes;
+};
+
+}  // namespace stream
+
+#endif

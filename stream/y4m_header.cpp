@@ -1,0 +1,134 @@
+#include "stream/y4m_header.h"
+
+#include <array>
+#include <optional>
+
+#include "stream/stream_error.h"
+#include "stream/text.h"
+
+namespace stream {
+
+namespace {
+
+constexpr std::string_view kMagic = "YUV4MPEG2";
+constexpr std::array<std::string_view, 4> kAcceptedColour = {"420", "420jpeg", "420mpeg2",
+                                                             "420paldv"};
+
+[[noreturn]] void Malformed(const std::string& problem) {
+  throw StreamError("malformed YUV4MPEG2 header: " + problem);
+}
+
+int ReadDimension(std::string_view tag) {
+  const auto value = ParseInteger(tag.substr(1));
+  if (!value || *value < 1 || *value > kLargestDimension) {
+    Malformed("tag \"" + Printable(tag) + "\" is not a size from 1 to " +
+              std::to_string(kLargestDimension));
+  }
+  return static_cast<int>(*value);
+}
+
+Rate ReadRate(std::string_view tag) {
+  const size_t colon = tag.find(':');
+  const auto numerator = ParseInteger(tag.substr(1, colon - 1));
+  const auto denominator =
+      colon == std::string_view::npos ? std::nullopt : ParseInteger(tag.substr(colon + 1));
+  constexpr int64_t kLargest = 0x7FFFFFFF;
+  if (!numerator || !denominator || *numerator < 1 || *denominator < 1 || *numerator > kLargest ||
+      *denominator > kLargest) {
+    Malformed("frame rate \"" + Printable(tag) + "\" is not F followed by N:D");
+  }
+  return {static_cast<unsigned>(*numerator), static_cast<unsigned>(*denominator)};
+}
+
+void CheckColour(std::string_view value) {
+  for (std::string_view accepted : kAcceptedColour) {
+    if (value == accepted) return;
+  }
+  throw StreamError("unsupported YUV4MPEG2 colour format C" + Printable(value) + " (" +
+                    DescribeColourFormat(value) +
+                    "); tonewright takes 4:2:0 8-bit: C420, C420jpeg, C420mpeg2, C420paldv");
+}
+
+std::string DescribeDepth(std::string_view rest) {
+  if (rest.empty()) return "";
+  if (rest.front() == 'p') {
+    const auto bits = ParseInteger(rest.substr(1));
+    if (bits) return " " + std::to_string(*bits) + "-bit";
+  }
+  if (rest == "alpha") return " with alpha";
+  return " \"" + Printable(rest) + "\"";
+}
+
+// Extra spaces between or after tags are tolerated and not repeated.
+std::vector<std::string_view> SplitTags(std::string_view text) {
+  std::vector<std::string_view> tags;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t space = std::min(text.find(' ', at), text.size());
+    if (space > at) tags.push_back(text.substr(at, space - at));
+    at = space + 1;
+  }
+  return tags;
+}
+
+}  // namespace
+
+std::string DescribeColourFormat(std::string_view value) {
+  if (value.rfind("mono", 0) == 0) {
+    const std::string_view bits = value.substr(4);
+    return bits.empty() ? "monochrome" : "monochrome " + Printable(bits) + "-bit";
+  }
+  for (std::string_view subsampling : {"420", "422", "444", "411"}) {
+    if (value.rfind(subsampling, 0) == 0) {
+      const std::string name = {subsampling[0], ':', subsampling[1], ':', subsampling[2]};
+      return name + DescribeDepth(value.substr(3));
+    }
+  }
+  return "unknown";
+}
+
+Y4mHeader ParseY4mHeader(std::string_view line) {
+  if (line.substr(0, kMagic.size()) != kMagic) {
+    throw StreamError("not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\"");
+  }
+  if (line.size() > kMagic.size() && line[kMagic.size()] != ' ') {
+    Malformed("\"YUV4MPEG2\" is not followed by a space");
+  }
+  if (!line.empty() && line.back() == '\r') {
+    Malformed("the line ends with CR LF; YUV4MPEG2 lines end with LF alone");
+  }
+  Y4mHeader header;
+  const std::string_view body = line.substr(std::min(line.size(), kMagic.size() + 1));
+  for (std::string_view tag : SplitTags(body)) {
+    switch (tag.front()) {
+      case 'W':
+        header.size.width = ReadDimension(tag);
+        break;
+      case 'H':
+        header.size.height = ReadDimension(tag);
+        break;
+      case 'F':
+        header.rate = ReadRate(tag);
+        break;
+      case 'I':
+        header.top_field_first = tag == "It";
+        break;
+      case 'C':
+        CheckColour(tag.substr(1));
+        break;
+    }
+    header.tags.emplace_back(tag);
+  }
+  if (header.size.width == 0) Malformed("no W (width) tag");
+  if (header.size.height == 0) Malformed("no H (height) tag");
+  return header;
+}
+
+std::string FormatY4mHeader(const Y4mHeader& header) {
+  std::string line(kMagic);
+  for (const std::string& tag : header.tags)
+    line += " " + tag;
+  return line + "\n";
+}
+
+}  // namespace stream

@@ -1,0 +1,46 @@
+#include "output/progress.h"
+
+#include <cstdio>
+
+namespace tonewright {
+
+namespace {
+
+constexpr std::chrono::milliseconds kInterval(250);
+
+}  // namespace
+
+std::string ProgressText(int64_t done, std::optional<int64_t> total, double seconds) {
+  std::string text = std::to_string(done);
+  if (total) text += "/" + std::to_string(*total);
+  text += done == 1 && !total ? " frame" : " frames";
+  if (seconds > 0) {
+    char rate[32];
+    std::snprintf(rate, sizeof(rate), ", %.1f fps", static_cast<double>(done) / seconds);
+    text += rate;
+  }
+  return text;
+}
+
+Progress::Progress(bool enabled, std::optional<int64_t> total) : enabled_(enabled), total_(total) {}
+
+void Progress::Update(int64_t done) {
+  if (!enabled_ || Clock::now() - shown_ < kInterval) return;
+  Show(done);
+}
+
+void Progress::Finish(int64_t done) {
+  if (!enabled_) return;
+  Show(done);
+  std::fputc('\n', stderr);
+}
+
+void Progress::Show(int64_t done) {
+  shown_ = Clock::now();
+  const double seconds = std::chrono::duration<double>(shown_ - start_).count();
+  // The trailing blanks wipe what a longer earlier line left behind.
+  std::fprintf(stderr, "\rtonewright: %s   ", ProgressText(done, total_, seconds).c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace tonewright
