@@ -85,8 +85,11 @@ CorrectionDecision Smooth(const CorrectionDecision& own, int32_t black_point, in
 CorrectionDecision DecideCorrection(const FrameStatistics& stats, const FilterSettings& settings,
                                     const TargetCurve& target_curve,
                                     const CorrectionHistory& history) {
-  const CorrectionDecision own = FrameGain(stats, settings, target_curve);
-  if (!ContinuesScene(stats.scene_signature, history.prev_signature, settings.scene)) return own;
+  CorrectionDecision own = FrameGain(stats, settings, target_curve);
+  if (!ContinuesScene(stats.scene_signature, history.prev_signature, settings.scene)) {
+    own.scene_change = true;
+    return own;
+  }
   return Smooth(own, stats.black_point, settings.dynamicity, history);
 }
 

@@ -22,10 +22,14 @@ namespace correction {
 
 // How one frame is written: through the level map from `black_point_used`
 // with `gain`, or copied unchanged when `apply_correction` is false.
+// `scene_change` says the frame started a new scene, so its own values were
+// taken rather than blended with the history; nothing in the output depends
+// on it, it is there for those who report what the filter decided.
 struct CorrectionDecision {
   bool apply_correction;
   int32_t black_point_used;
   double gain;
+  bool scene_change = false;
 };
 
 // What the previous frame left behind for the scene test and the smoothing;

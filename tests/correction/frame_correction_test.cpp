@@ -138,6 +138,18 @@ TEST_P(SceneTestTest, ComparesThePercentageStrictly) {
             c.continues);
 }
 
+// The flag says which of the two the decision took: the frame's own values
+// at a new scene, a blend within one.
+TEST_P(SceneTestTest, FlagsANewSceneExactlyWhenTheFrameIsNotBlended) {
+  const SceneCase& c = GetParam();
+  const FrameStatistics stats = Frame(50, 50, 50, c.signature_total);
+  CorrectionHistory history;
+  history.prev_signature[0] = c.signature_total - c.signature_change;
+  FilterSettings settings;
+  settings.scene = c.scene;
+  EXPECT_EQ(DecideCorrection(stats, settings, DefaultCurve(), history).scene_change, !c.continues);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, SceneTestTest,
     testing::Values(SceneCase{"JustBelowThreshold", 29, 100, 29, true},
@@ -277,6 +289,36 @@ TEST(RecordHistory, RepeatedFrameIsSmoothedAgainstTheFirstRequest) {
   const CorrectionDecision second = DecideCorrection(stats, settings, curve, history);
   EXPECT_EQ(second.black_point_used, 20);
   EXPECT_EQ(second.gain, 0.95 * 1.4 + 0.05 * 1.4);
+}
+
+// Through the per-frame object, as a run of requests meets it: the first
+// frame of a filter starts a scene, a repeat continues it, a cut starts
+// another, and going back is a cut again. A new scene takes the frame's own
+// black point.
+TEST(FrameCorrection, FlagsTheRequestsThatStartAScene) {
+  const FrameStatistics dark = Frame(10, 60, 60);
+  FrameStatistics bright = Frame(100, 200, 200);
+  bright.scene_signature = {};
+  bright.scene_signature[20] = 100;
+  struct Step {
+    const char* name;
+    const FrameStatistics& stats;
+    bool scene_change;
+  };
+  const Step steps[] = {{"first frame", dark, true},
+                        {"repeat", dark, false},
+                        {"cut", bright, true},
+                        {"same scene", bright, false},
+                        {"back to the first", dark, true}};
+  FrameCorrection correction{FilterSettings{}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const CorrectionDecision decision = correction.Next(step.stats);
+    EXPECT_EQ(decision.scene_change, step.scene_change);
+    if (step.scene_change) {
+      EXPECT_EQ(decision.black_point_used, step.stats.black_point);
+    }
+  }
 }
 
 }  // namespace
