@@ -65,6 +65,35 @@ constexpr MeasureMode ParseMeasureMode(const char* keyword) {
   return MeasureKeyword(keyword).value_or(MeasureMode::Average);
 }
 
+// The parameters of the script function Levelwise as the plug-in registers
+// them: the clip, then the settings in the order SettingsFromArguments reads
+// them. A program that rebuilds the settings from a registered function
+// compares its signature with this one first.
+inline constexpr char kScriptSignature[] =
+    "c[p]s[min]i[max]i[dynamicity]i[scene]i[start]i[end]i[start_angle]f[end_angle]f";
+
+// The settings a script call gives. `args[i]` is the value bound to the
+// signature's parameter i (0 is the clip), with the host's typed reads:
+// AsString, AsInt and AsFloat, each with the default for an absent argument.
+// Each argument is read once, in argument order, so a host sees exactly these
+// calls; no value is range-checked.
+template <class Arguments>
+FilterSettings SettingsFromArguments(const Arguments& args) {
+  const FilterSettings& defaults = kDefaultSettings;
+  FilterSettings settings;
+  settings.measure_mode = ParseMeasureMode(args[1].AsString(kMeasureKeywords[0]));
+  settings.min = args[2].AsInt(defaults.min);
+  settings.max = args[3].AsInt(defaults.max);
+  settings.dynamicity = args[4].AsInt(defaults.dynamicity);
+  settings.scene = args[5].AsInt(defaults.scene);
+  settings.start = args[6].AsInt(defaults.start);
+  settings.end = args[7].AsInt(defaults.end);
+  // The defaults go to the host as single-precision values, which it widens.
+  settings.start_angle = args[8].AsFloat(kDefaultStartAngle);
+  settings.end_angle = args[9].AsFloat(kDefaultEndAngle);
+  return settings;
+}
+
 }  // namespace correction
 
 #endif

@@ -17,23 +17,10 @@ struct HostFrame {
 
 using correction::FilterSettings;
 
-// Each argument is read once, in argument order, with its typed read and
-// default: the host sees exactly these calls (settings_test pins the values).
+// The reading itself is shared with the tools that rebuild the settings from
+// a script call (settings_test pins the values).
 FilterSettings ReadFilterSettings(const AVSValue& args) {
-  const FilterSettings& defaults = correction::kDefaultSettings;
-  FilterSettings settings;
-  settings.measure_mode =
-      correction::ParseMeasureMode(args[1].AsString(correction::kMeasureKeywords[0]));
-  settings.min = args[2].AsInt(defaults.min);
-  settings.max = args[3].AsInt(defaults.max);
-  settings.dynamicity = args[4].AsInt(defaults.dynamicity);
-  settings.scene = args[5].AsInt(defaults.scene);
-  settings.start = args[6].AsInt(defaults.start);
-  settings.end = args[7].AsInt(defaults.end);
-  // The defaults go to the host as single-precision values, which it widens.
-  settings.start_angle = args[8].AsFloat(correction::kDefaultStartAngle);
-  settings.end_angle = args[9].AsFloat(correction::kDefaultEndAngle);
-  return settings;
+  return correction::SettingsFromArguments(args);
 }
 
 // Every argument is read before the format is tested; only RGB32 and YV12

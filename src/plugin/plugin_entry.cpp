@@ -1,6 +1,7 @@
 // The library entry point: takes the host's linkage table and registers the
 // one script function.
 #include "avisynth.h"
+#include "correction/filter_settings.h"
 #include "plugin/export.h"
 #include "plugin/levelwise.h"
 
@@ -9,8 +10,6 @@ const AVS_Linkage* AVS_linkage = nullptr;
 namespace {
 
 constexpr char kFunctionName[] = "Levelwise";
-constexpr char kSignature[] =
-    "c[p]s[min]i[max]i[dynamicity]i[scene]i[start]i[end]i[start_angle]f[end_angle]f";
 constexpr char kDescription[] = "Tonewright";
 
 }  // namespace
@@ -20,6 +19,6 @@ constexpr char kDescription[] = "Tonewright";
 extern "C" LEVELWISE_EXPORT const char* __stdcall AvisynthPluginInit3(
     IScriptEnvironment* env, const AVS_Linkage* const vectors) {
   AVS_linkage = vectors;
-  env->AddFunction(kFunctionName, kSignature, plugin::CreateLevelwise, nullptr);
+  env->AddFunction(kFunctionName, correction::kScriptSignature, plugin::CreateLevelwise, nullptr);
   return kDescription;
 }
