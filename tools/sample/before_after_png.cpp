@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "drawing.h"
-#include "png_file.h"
+#include "pictures/drawing.h"
+#include "pictures/png_file.h"
 #include "stream/input_file.h"
 #include "stream/stream_reader.h"
 #include "yuv_picture.h"
+
+using pictures::DigitsWidth;
+using pictures::DrawDigits;
+using pictures::Paste;
+using pictures::Rgb;
+using pictures::RgbImage;
+using pictures::WritePng;
 
 namespace {
 

@@ -1,6 +1,6 @@
-// make_sample OUTPUT: writes the sample clip as YUV4MPEG2 4:2:0 (C420jpeg,
-// full range), for tonewright to correct. Nothing is downloaded: every frame
-// is drawn here.
+// make_sample [--fade-in] OUTPUT: writes the sample clip, or with --fade-in
+// the fade-in clip, as YUV4MPEG2 4:2:0 (C420jpeg, full range), for tonewright
+// to correct. Nothing is downloaded: every frame is drawn here.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +8,8 @@
 #include "sample_scenes.h"
 #include "stream/stream_format.h"
 #include "ycbcr.h"
+
+using pictures::RgbImage;
 
 namespace {
 
@@ -45,26 +47,29 @@ std::vector<uint8_t> ToYuv420(const RgbImage& image, const stream::StreamFormat&
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_sample OUTPUT.y4m\n");
+  const bool fade_in = argc == 3 && std::string(argv[1]) == "--fade-in";
+  if (argc != 2 && !fade_in) {
+    std::fprintf(stderr, "usage: make_sample [--fade-in] OUTPUT.y4m\n");
     return 2;
   }
-  FILE* file = std::fopen(argv[1], "wb");
+  const char* path = argv[argc - 1];
+  FILE* file = std::fopen(path, "wb");
   if (!file) {
-    std::perror(argv[1]);
+    std::perror(path);
     return 1;
   }
   std::fprintf(file, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C420jpeg\n", kSampleWidth, kSampleHeight,
                kSampleRate);
   const stream::StreamFormat format{
       stream::StreamKind::Y4m, {kSampleWidth, kSampleHeight}, {kSampleRate, 1}};
-  for (int n = 0; n < kSampleFrames; ++n) {
-    const std::vector<uint8_t> frame = ToYuv420(SampleFrame(n), format);
+  const int frames = fade_in ? kFadeInFrames : kSampleFrames;
+  for (int n = 0; n < frames; ++n) {
+    const std::vector<uint8_t> frame = ToYuv420(fade_in ? FadeInFrame(n) : SampleFrame(n), format);
     std::fputs("FRAME\n", file);
     std::fwrite(frame.data(), 1, frame.size(), file);
   }
   if (std::fclose(file) != 0) {
-    std::perror(argv[1]);
+    std::perror(path);
     return 1;
   }
   return 0;

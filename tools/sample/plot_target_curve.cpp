@@ -8,8 +8,15 @@
 
 #include "correction/filter_settings.h"
 #include "correction/target_curve.h"
-#include "drawing.h"
-#include "png_file.h"
+#include "pictures/drawing.h"
+#include "pictures/png_file.h"
+
+using pictures::DigitsWidth;
+using pictures::DrawDigits;
+using pictures::DrawLine;
+using pictures::Rgb;
+using pictures::RgbImage;
+using pictures::WritePng;
 
 using correction::FilterSettings;
 using correction::TargetCurve;

@@ -6,6 +6,8 @@
 
 #include "ycbcr.h"
 
+using pictures::RgbImage;
+
 namespace {
 
 struct Colour {
@@ -64,17 +66,35 @@ Colour Scene(double x, double y, int n) {
 
 }  // namespace
 
-RgbImage SampleFrame(int n) {
-  RgbImage image(kSampleWidth, kSampleHeight, {64, 64, 64});
-  if (n >= kFlatStart) return image;
+namespace {
+
+// Every pixel from `scene`, with the frame's grain on top.
+template <class Scene>
+RgbImage Draw(int n, Scene scene) {
+  RgbImage image(kSampleWidth, kSampleHeight, {});
   for (int y = 0; y < kSampleHeight; ++y) {
     for (int x = 0; x < kSampleWidth; ++x) {
       const Colour c =
-          Scene(static_cast<double>(x) / kSampleWidth, static_cast<double>(y) / kSampleHeight, n);
+          scene(static_cast<double>(x) / kSampleWidth, static_cast<double>(y) / kSampleHeight);
       const double grain = Grain(x, y, n);
       image.At(x, y) = {ClampToByte(c.r + grain), ClampToByte(c.g + grain),
                         ClampToByte(c.b + grain)};
     }
   }
   return image;
+}
+
+}  // namespace
+
+RgbImage SampleFrame(int n) {
+  if (n >= kFlatStart) return RgbImage(kSampleWidth, kSampleHeight, {64, 64, 64});
+  return Draw(n, [n](double x, double y) { return Scene(x, y, n); });
+}
+
+RgbImage FadeInFrame(int n) {
+  const double light = std::clamp(static_cast<double>(n - kFadeInStart) / kFadeInLength, 0.0, 1.0);
+  return Draw(n, [n, light](double x, double y) {
+    const Colour room = Room(x, y, kRoomCut + n);
+    return Colour{room.r * light, room.g * light, room.b * light};
+  });
 }

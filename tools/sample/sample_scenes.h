@@ -1,11 +1,12 @@
 // The sample clip, frame by frame: what the filter is for. A dim, hazy
 // evening landscape with a drifting moon; a hard cut to a dark room lit by a
 // lamp, with someone walking past; that room fading to black; and a flat
-// grey frame at the end, which has no range to stretch.
+// grey frame at the end, which has no range to stretch. Beside it, a fade-in
+// of the same room.
 #ifndef LEVELWISE_SAMPLE_SAMPLE_SCENES_H
 #define LEVELWISE_SAMPLE_SAMPLE_SCENES_H
 
-#include "rgb_image.h"
+#include "pictures/rgb_image.h"
 
 inline constexpr int kSampleWidth = 480;
 inline constexpr int kSampleHeight = 270;
@@ -17,6 +18,14 @@ inline constexpr int kFadeStart = 60;
 inline constexpr int kFlatStart = 85;
 inline constexpr int kSampleFrames = 100;
 
-RgbImage SampleFrame(int n);
+pictures::RgbImage SampleFrame(int n);
+
+// The second clip: the dark room fading in from black, then held, to show
+// how the smoothing follows a slow change within one scene.
+inline constexpr int kFadeInStart = 10;
+inline constexpr int kFadeInLength = 50;
+inline constexpr int kFadeInFrames = 90;
+
+pictures::RgbImage FadeInFrame(int n);
 
 #endif

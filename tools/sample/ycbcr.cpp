@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+using pictures::Rgb;
+
 uint8_t ClampToByte(double value) {
   return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }

@@ -3,7 +3,7 @@
 #ifndef LEVELWISE_SAMPLE_YCBCR_H
 #define LEVELWISE_SAMPLE_YCBCR_H
 
-#include "rgb_image.h"
+#include "pictures/rgb_image.h"
 
 struct YCbCr {
   double y = 0;
@@ -11,8 +11,8 @@ struct YCbCr {
   double cr = 128;
 };
 
-YCbCr ToYCbCr(const Rgb& rgb);
-Rgb ToRgb(const YCbCr& ycbcr);
+YCbCr ToYCbCr(const pictures::Rgb& rgb);
+pictures::Rgb ToRgb(const YCbCr& ycbcr);
 uint8_t ClampToByte(double value);
 
 #endif

@@ -2,6 +2,9 @@
 
 #include "ycbcr.h"
 
+using pictures::Rgb;
+using pictures::RgbImage;
+
 RgbImage YuvToPicture(const std::vector<uint8_t>& frame, const stream::StreamFormat& format) {
   RgbImage image(format.size.width, format.size.height, {});
   const size_t u = format.LumaBytes();

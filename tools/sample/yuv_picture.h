@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "rgb_image.h"
+#include "pictures/rgb_image.h"
 #include "stream/stream_format.h"
 
-RgbImage YuvToPicture(const std::vector<uint8_t>& frame, const stream::StreamFormat& format);
-RgbImage HalfSize(const RgbImage& image);
+pictures::RgbImage YuvToPicture(const std::vector<uint8_t>& frame,
+                                const stream::StreamFormat& format);
+pictures::RgbImage HalfSize(const pictures::RgbImage& image);
 
 #endif

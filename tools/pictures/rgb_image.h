@@ -1,11 +1,13 @@
-// A plain 8-bit RGB picture, row after row, as the sample and picture tools
-// build it and the PNG writer stores it.
-#ifndef LEVELWISE_SAMPLE_RGB_IMAGE_H
-#define LEVELWISE_SAMPLE_RGB_IMAGE_H
+// A plain 8-bit RGB picture, row after row, as the picture tools build it and
+// the PNG writer stores it.
+#ifndef LEVELWISE_PICTURES_RGB_IMAGE_H
+#define LEVELWISE_PICTURES_RGB_IMAGE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace pictures {
 
 struct Rgb {
   uint8_t r = 0;
@@ -26,5 +28,7 @@ struct RgbImage {
   const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
+
+}  // namespace pictures
 
 #endif

@@ -1,7 +1,9 @@
-#include "drawing.h"
+#include "pictures/drawing.h"
 
 #include <array>
 #include <cmath>
+
+namespace pictures {
 
 namespace {
 
@@ -78,3 +80,5 @@ void Paste(RgbImage& image, const RgbImage& picture, int x, int y) {
     }
   }
 }
+
+}  // namespace pictures
