@@ -14,29 +14,40 @@ namespace stream {
 
 namespace {
 
-// The temporary file's path, for the signal handler to remove on Ctrl-C or
-// termination. Fixed storage: a handler may not allocate.
-char pending_temporary[4096];
+// The temporary files' paths, for the signal handler to remove on Ctrl-C or
+// termination: a slot for each output a run may have open at once (the
+// frames, a report, a plot). Fixed storage: a handler may not allocate. A slot
+// is in use while its first byte is not 0, which is written last.
+char pending_temporaries[4][4096];
 
-extern "C" void RemoveTemporaryAndDie(int signal_number) {
-  if (pending_temporary[0] != '\0') unlink(pending_temporary);
+extern "C" void RemoveTemporariesAndDie(int signal_number) {
+  for (const char* path : pending_temporaries) {
+    if (path[0] != '\0') unlink(path);
+  }
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
 
 void WatchTemporary(const std::string& path) {
-  if (path.size() >= sizeof(pending_temporary)) return;
-  std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
+  if (path.empty() || path.size() >= sizeof(pending_temporaries[0])) return;
+  for (char* slot : pending_temporaries) {
+    if (slot[0] != '\0') continue;
+    std::memcpy(slot + 1, path.c_str() + 1, path.size());
+    slot[0] = path[0];
+    break;
+  }
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     // A signal ignored on purpose (nohup, a background job) stays ignored.
     struct sigaction current {};
     if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    std::signal(signal_number, RemoveTemporaryAndDie);
+    std::signal(signal_number, RemoveTemporariesAndDie);
   }
 }
 
-void ForgetTemporary() {
-  pending_temporary[0] = '\0';
+void ForgetTemporary(const std::string& path) {
+  for (char* slot : pending_temporaries) {
+    if (slot[0] != '\0' && path == slot) slot[0] = '\0';
+  }
 }
 
 // Where the temporary goes: beside the file, so the rename stays within one
@@ -111,7 +122,7 @@ void OutputFile::OpenTemporary(const std::string& path) {
 OutputFile::~OutputFile() {
   if (!temporary_.empty()) {
     unlink(temporary_.c_str());
-    ForgetTemporary();
+    ForgetTemporary(temporary_);
   }
   if (owned_ && fd_ >= 0) close(fd_);
 }
@@ -134,8 +145,8 @@ void OutputFile::Commit() {
       rename(temporary_.c_str(), path_.c_str()) != 0) {
     throw SystemError("finish", name_);
   }
+  ForgetTemporary(temporary_);
   temporary_.clear();
-  ForgetTemporary();
 }
 
 }  // namespace stream
