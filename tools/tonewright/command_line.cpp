@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "stream/text.h"
 #include "tool_error.h"
@@ -59,6 +60,22 @@ StreamKind ParseKind(const std::string& text) {
   if (text == "y4m") return StreamKind::Y4m;
   if (text == "bgra") return StreamKind::Bgra;
   throw UsageError("--format takes y4m or bgra, not \"" + text + "\"");
+}
+
+// Standard output can carry the frames, the report or the plot, but only one
+// of them. (Files named twice are refused when they are opened.)
+void RefuseSharedStandardOutput(const CommandLine& line) {
+  std::string user = line.output == "-" ? "the frames" : "";
+  const std::pair<const char*, const std::optional<std::string>&> extras[] = {
+      {"--report", line.report}, {"--plot", line.plot}};
+  for (const auto& [option, operand] : extras) {
+    if (operand != "-") continue;
+    if (!user.empty()) {
+      throw UsageError(std::string(option) + " - would share standard output with " + user +
+                       "; name a file for one of them");
+    }
+    user = option;
+  }
 }
 
 class Parser {
@@ -119,6 +136,10 @@ class Parser {
       line_.fps = ParseRate(RequireValue(word));
     } else if (word.name == "order") {
       line_.order = RequireValue(word);
+    } else if (word.name == "report") {
+      line_.report = RequireValue(word);
+    } else if (word.name == "plot") {
+      line_.plot = RequireValue(word);
     } else {
       line_.filter_options.push_back({word.name, OptionalValue(word)});
     }
@@ -155,6 +176,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (line.kind == StreamKind::Y4m && (line.size || line.fps)) {
     throw UsageError("--size and --fps are for --format bgra; a YUV4MPEG2 stream carries its own");
   }
+  RefuseSharedStandardOutput(line);
   return line;
 }
 

@@ -29,6 +29,8 @@ struct CommandLine {
   std::optional<stream::FrameSize> size;
   std::optional<stream::Rate> fps;
   std::optional<std::string> order;
+  std::optional<std::string> report;  // --report FILE: the per-request CSV
+  std::optional<std::string> plot;    // --plot FILE.png: the same run drawn
   bool quiet = false;
   bool help = false;
   bool version = false;

@@ -14,6 +14,7 @@
 #include "input/frame_supply.h"
 #include "output/output_writer.h"
 #include "output/progress.h"
+#include "report/decision_report.h"
 #include "stream/input_file.h"
 #include "stream/stream_error.h"
 #include "stream/stream_reader.h"
@@ -53,11 +54,14 @@ stream::StreamInput OpenInput(stream::InputFile& input, const CommandLine& line)
 
 // Each frame is requested, written and counted before the next is read.
 int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supply,
-                  FrameSequence sequence, OutputWriter& output, Progress& progress) {
+                  FrameSequence sequence, OutputWriter& output, Progress& progress,
+                  DecisionReport& report) {
   while (const auto n = sequence.Next()) {
     if (!supply.Has(*n)) break;
     const PVideoFrame frame = filter->GetFrame(*n, &session.env);
-    output.WriteFrame(frame, *supply.Frame(*n));
+    const auto source = supply.Frame(*n);
+    output.WriteFrame(frame, *source);
+    report.Record(*n, *source, frame);
     progress.Update(output.frames_written());
   }
   supply.ReadRest();
@@ -66,7 +70,7 @@ int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supp
 
 void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& supply,
                  const stream::StreamInput& opened, const std::optional<FrameOrder>& order,
-                 const CommandLine& line) {
+                 const CommandLine& line, DecisionReport& report) {
   OutputWriter output(line.output, opened.format);
   const auto total =
       order ? std::optional<int64_t>(OrderLength(*order)) : opened.reader->KnownFrameCount();
@@ -74,11 +78,12 @@ void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& suppl
   // Once writing has begun, a failure keeps the whole frames written so far.
   const auto fail = [&](const std::string& problem) {
     progress.Finish(output.frames_written());
-    output.FailAfter(problem);
+    output.FailAfter(problem + report.KeepAfterFailure());
   };
   try {
     output.WriteHeader(opened.header);
-    progress.Finish(RunFrames(session, filter, supply, FrameSequence(order), output, progress));
+    progress.Finish(
+        RunFrames(session, filter, supply, FrameSequence(order), output, progress, report));
   } catch (const ToolError& error) {
     fail(error.what());
   } catch (const stream::StreamError& error) {
@@ -87,6 +92,7 @@ void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& suppl
     fail(std::string("the filter failed: \"") + error.msg + "\"");
   }
   output.Commit();
+  report.Commit();
 }
 
 void FilterStream(PluginSession& session, const std::vector<embedded_host::NamedArgument>& named,
@@ -94,12 +100,13 @@ void FilterStream(PluginSession& session, const std::vector<embedded_host::Named
   stream::InputFile input(line.input);
   RefuseSameFile(input, line.output);
   const stream::StreamInput opened = OpenInput(input, line);
+  DecisionReport report(line, session, named, opened.format);
   const RunSupply frames = SupplyFor(order, opened, input);
   const bool top_field_first = opened.header && opened.header->top_field_first;
   const PClip source =
       new StreamClip(opened.format, frames.clip_length, top_field_first, *frames.supply);
   const PClip filter = CreateFilter(session, source, named);
-  WriteStream(session, filter, *frames.supply, opened, order, line);
+  WriteStream(session, filter, *frames.supply, opened, order, line, report);
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "report/decision_report.h"
+
+#include <sys/stat.h>
+
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
+
+#include "pictures/png_file.h"
+#include "report/decision_plot.h"
+#include "report/output_check.h"
+#include "report/report_settings.h"
+#include "report/source_statistics.h"
+#include "stream/stream_error.h"
+#include "stream/text.h"
+#include "tool_error.h"
+
+namespace tonewright {
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+struct Target {
+  std::string_view name;
+  const std::string* path;  // none when not given
+};
+
+const std::string* Given(const std::optional<std::string>& operand) {
+  return operand ? &*operand : nullptr;
+}
+
+// A report written over INPUT would destroy it, and one that shares a file
+// with OUTPUT or the other report would replace it. Standard output was
+// settled with the command line.
+void RefuseSharedFiles(const CommandLine& line) {
+  const Target targets[] = {{"INPUT", &line.input},
+                            {"OUTPUT", &line.output},
+                            {"--report", Given(line.report)},
+                            {"--plot", Given(line.plot)}};
+  for (size_t i = 2; i < std::size(targets); ++i) {
+    const std::string* operand = targets[i].path;
+    if (!operand || *operand == "-") continue;
+    for (size_t j = 0; j < i; ++j) {
+      const std::string* other = targets[j].path;
+      if (!other || *other == "-") continue;
+      if (*other == *operand || SameFile(*other, *operand)) {
+        throw ToolError(std::string(targets[i].name) + " is the same file as " +
+                        std::string(targets[j].name) + " (" + stream::Printable(*operand) +
+                        "); write to another file");
+      }
+    }
+  }
+}
+
+std::unique_ptr<stream::OutputFile> Open(const std::optional<std::string>& operand) {
+  if (!operand) return nullptr;
+  return std::make_unique<stream::OutputFile>(*operand);
+}
+
+void WriteText(stream::OutputFile& file, const std::string& text) {
+  file.WriteRecord(text.data(), text.size());
+}
+
+}  // namespace
+
+DecisionReport::DecisionReport(const CommandLine& line, const PluginSession& session,
+                               const std::vector<embedded_host::NamedArgument>& named,
+                               const stream::StreamFormat& format) {
+  if (!line.report && !line.plot) return;
+  const correction::FilterSettings settings =
+      ReportedSettings(*session.function, named, session.path);
+  RefuseSharedFiles(line);
+  replay_.emplace(Replay{correction::FrameCorrection(settings), format, session.path,
+                         SettingsCaption(settings)});
+  report_ = Open(line.report);
+  plot_ = Open(line.plot);
+  if (report_) WriteText(*report_, CsvHeader());
+}
+
+void DecisionReport::Record(int n, const stream::StoredFrame& source, const PVideoFrame& output) {
+  if (!replay_) return;
+  correction::FrameCorrection& correction = replay_->correction;
+  const correction::FrameStatistics stats =
+      SourceStatistics(source, replay_->format, correction.settings().measure_mode);
+  const correction::CorrectionDecision decision = correction.Next(stats);
+  if (!OutputFollowsDecision(output, source, replay_->format, decision, correction.settings())) {
+    throw ToolError("the output of request " + std::to_string(requests_) + " (frame " +
+                    std::to_string(n) + ") differs from the correction replayed for the report: " +
+                    stream::Printable(replay_->plugin_path) +
+                    " does not correct as this tool's Levelwise does");
+  }
+  const ReportRow row = MakeReportRow(requests_++, n, stats, decision);
+  if (report_) WriteText(*report_, CsvLine(row));
+  if (plot_) plotted_.push_back(row);
+}
+
+void DecisionReport::Commit() {
+  if (report_) report_->Commit();
+  if (!plot_) return;
+  std::vector<uint8_t> png;
+  try {
+    png = pictures::EncodePng(PlotDecisions(plotted_, replay_->caption));
+  } catch (const std::runtime_error& error) {
+    throw ToolError("cannot draw " + stream::Printable(plot_->name()) + ": " + error.what());
+  }
+  plot_->WriteRecord(png.data(), png.size());
+  plot_->Commit();
+}
+
+std::string DecisionReport::KeepAfterFailure() {
+  try {
+    Commit();
+  } catch (const std::exception& error) {
+    return std::string("; ") + error.what();
+  }
+  return "";
+}
+
+}  // namespace tonewright

@@ -1,0 +1,74 @@
+#include "report/report_settings.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "stream/text.h"
+#include "tool_error.h"
+
+namespace tonewright {
+
+using embedded_host::NamedArgument;
+using embedded_host::RegisteredFunction;
+
+namespace {
+
+// The arguments by signature position, as the host binds them for the
+// plug-in: the named value, or an undefined one that reads as the default.
+class BoundArguments {
+ public:
+  BoundArguments(const RegisteredFunction& function, const std::vector<NamedArgument>& named)
+      : function_(function), named_(named) {}
+
+  AVSValue operator[](int position) const {
+    const std::string& name = function_.parameters[static_cast<size_t>(position)].name;
+    for (const NamedArgument& argument : named_) {
+      if (correction::EqualsIgnoringAsciiCase(argument.name, name)) return argument.value;
+    }
+    return AVSValue();
+  }
+
+ private:
+  const RegisteredFunction& function_;
+  const std::vector<NamedArgument>& named_;
+};
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%g", value);
+  return text;
+}
+
+}  // namespace
+
+correction::FilterSettings ReportedSettings(const RegisteredFunction& function,
+                                            const std::vector<NamedArgument>& named,
+                                            const std::string& plugin_path) {
+  if (function.params != correction::kScriptSignature) {
+    throw ToolError("--report and --plot replay Levelwise(" +
+                    std::string(correction::kScriptSignature) + "), but " +
+                    stream::Printable(plugin_path) + " registers Levelwise(" +
+                    stream::Printable(function.params) + ")");
+  }
+  return correction::SettingsFromArguments(BoundArguments(function, named));
+}
+
+std::string SettingsCaption(const correction::FilterSettings& settings) {
+  const correction::FilterSettings& defaults = correction::kDefaultSettings;
+  std::string caption =
+      std::string("p=") + correction::kMeasureKeywords[static_cast<int>(settings.measure_mode)] +
+      " min=" + std::to_string(settings.min) + " max=" + std::to_string(settings.max) +
+      " dynamicity=" + std::to_string(settings.dynamicity) +
+      " scene=" + std::to_string(settings.scene);
+  if (settings.start != defaults.start) caption += " start=" + std::to_string(settings.start);
+  if (settings.end != defaults.end) caption += " end=" + std::to_string(settings.end);
+  if (settings.start_angle != defaults.start_angle) {
+    caption += " start_angle=" + Number(settings.start_angle);
+  }
+  if (settings.end_angle != defaults.end_angle) {
+    caption += " end_angle=" + Number(settings.end_angle);
+  }
+  return caption;
+}
+
+}  // namespace tonewright

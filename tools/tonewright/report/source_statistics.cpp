@@ -1,0 +1,36 @@
+#include "report/source_statistics.h"
+
+#include <cstddef>
+
+#include "correction/level_counting.h"
+
+namespace tonewright {
+
+// Counted straight from the stream layout. A BGRA stream holds its rows top
+// first and a host frame bottom first, which no count depends on. A
+// YUV4MPEG2 frame of odd size has a chroma column or row that a host frame
+// leaves out, so only the first W/2 x H/2 chroma samples are counted, as the
+// plug-in counts them.
+correction::FrameStatistics SourceStatistics(const stream::StoredFrame& source,
+                                             const stream::StreamFormat& format,
+                                             correction::MeasureMode mode) {
+  const int width = format.size.width;
+  const int height = format.size.height;
+  const uint8_t* bytes = source.bytes.data();
+  if (format.kind == stream::StreamKind::Bgra) {
+    correction::RGB32Counts counts{};
+    correction::CountRGB32(bytes, ptrdiff_t{width} * 4, width, height, counts);
+    return correction::FoldRGB32(counts, width, height, mode);
+  }
+  correction::LevelCounts luma{};
+  correction::LevelCounts u{};
+  correction::LevelCounts v{};
+  const uint8_t* u_rows = bytes + format.LumaBytes();
+  const uint8_t* v_rows = u_rows + format.ChromaBytes();
+  correction::CountPlane(bytes, width, width, height, luma);
+  correction::CountPlane(u_rows, format.ChromaWidth(), width / 2, height / 2, u);
+  correction::CountPlane(v_rows, format.ChromaWidth(), width / 2, height / 2, v);
+  return correction::FoldYV12(luma, u, v, width, height, mode);
+}
+
+}  // namespace tonewright
