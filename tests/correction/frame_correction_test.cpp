@@ -125,29 +125,26 @@ void PrintTo(const SceneCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SceneTestTest : public testing::TestWithParam<SceneCase> {};
+class SceneTestTest : public testing::TestWithParam<SceneCase> {
+ protected:
+  static CorrectionDecision Decide(const SceneCase& c) {
+    const FrameStatistics stats = Frame(50, 50, 50, c.signature_total);
+    CorrectionHistory history;
+    history.prev_signature[0] = c.signature_total - c.signature_change;
+    FilterSettings settings;
+    settings.scene = c.scene;
+    return DecideCorrection(stats, settings, DefaultCurve(), history);
+  }
+};
 
 TEST_P(SceneTestTest, ComparesThePercentageStrictly) {
-  const SceneCase& c = GetParam();
-  const FrameStatistics stats = Frame(50, 50, 50, c.signature_total);
-  CorrectionHistory history;
-  history.prev_signature[0] = c.signature_total - c.signature_change;
-  FilterSettings settings;
-  settings.scene = c.scene;
-  EXPECT_EQ(DecideCorrection(stats, settings, DefaultCurve(), history).apply_correction,
-            c.continues);
+  EXPECT_EQ(Decide(GetParam()).apply_correction, GetParam().continues);
 }
 
 // The flag says which of the two the decision took: the frame's own values
 // at a new scene, a blend within one.
 TEST_P(SceneTestTest, FlagsANewSceneExactlyWhenTheFrameIsNotBlended) {
-  const SceneCase& c = GetParam();
-  const FrameStatistics stats = Frame(50, 50, 50, c.signature_total);
-  CorrectionHistory history;
-  history.prev_signature[0] = c.signature_total - c.signature_change;
-  FilterSettings settings;
-  settings.scene = c.scene;
-  EXPECT_EQ(DecideCorrection(stats, settings, DefaultCurve(), history).scene_change, !c.continues);
+  EXPECT_EQ(Decide(GetParam()).scene_change, !GetParam().continues);
 }
 
 INSTANTIATE_TEST_SUITE_P(

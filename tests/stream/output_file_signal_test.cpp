@@ -3,23 +3,13 @@
 // leaves alone what was committed and the files they were to replace.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <filesystem>
 
 #include "stream/output_file.h"
 #include "support/scratch_folder.h"
 
 namespace stream {
 namespace {
-
-std::vector<std::string> SortedEntries(const ScratchFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(OutputFileSignals, EveryPendingTemporaryIsRemoved) {
   for (const int signal_number : {SIGINT, SIGTERM}) {
@@ -37,7 +27,7 @@ TEST(OutputFileSignals, EveryPendingTemporaryIsRemoved) {
           std::raise(signal_number);
         },
         testing::KilledBySignal(signal_number), "");
-    EXPECT_EQ(SortedEntries(folder), (std::vector<std::string>{"committed", "existing"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"committed", "existing"}));
     EXPECT_EQ(folder.Read("committed"), "new");
     EXPECT_EQ(folder.Read("existing"), "the old contents");
   }

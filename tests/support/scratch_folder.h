@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class ScratchFolder {
  public:
@@ -16,6 +17,8 @@ class ScratchFolder {
   std::string Path(const std::string& name) const { return (root_ / name).string(); }
   std::string Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> Names() const;
 
  private:
   std::filesystem::path root_;

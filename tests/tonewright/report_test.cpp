@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <numeric>
 
 #include "correction/level_map.h"
@@ -374,24 +373,13 @@ TEST(Report, GoesToStandardOutputWhenTheFramesGoToAFile) {
 
 TEST(Report, HelpListsTheOptions) {
   ScratchFolder folder;
-  const ToolResult result =
-      RunShell(folder, Tool() + " --help >" + Quote(folder.Path("output.bin")) + " 2>" +
-                           Quote(folder.Path("errors.txt")) + "; echo $? >" +
-                           Quote(folder.Path("status.txt")));
+  const ToolResult result = RunToolLine(folder, "--help >" + Quote(folder.Path("output.bin")));
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.output.find("  --report FILE "), std::string::npos);
   EXPECT_NE(result.output.find("  --plot FILE.png "), std::string::npos);
 }
 
 const std::string kPrecious = "an existing file the tool must not touch";
-
-std::vector<std::string> FolderEntries(const ScratchFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::string InFolder(std::string text, const ScratchFolder& folder) {
   const std::string dir = folder.Path("").substr(0, folder.Path("").size() - 1);
@@ -452,16 +440,13 @@ TEST(Report, FilesThatCannotBeWrittenAreRefusedBeforeAnyFrame) {
     for (const char* name : {"output.bin", "report.csv", "plot.png"})
       folder.Write(name, kPrecious);
     if (!c.setup.empty()) RunShell(folder, "cd " + Quote(folder.Path("")) + " && " + c.setup);
-    const std::vector<std::string> before = FolderEntries(folder);
-    const ToolResult result =
-        RunShell(folder, Tool() + " " + InFolder(c.command, folder) + " 2>" +
-                             Quote(folder.Path("errors.txt")) + "; echo $? >" +
-                             Quote(folder.Path("status.txt")));
+    const std::vector<std::string> before = folder.Names();
+    const ToolResult result = RunToolLine(folder, InFolder(c.command, folder));
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.errors, "tonewright: " + InFolder(c.message, folder) + "\n");
     for (const char* name : {"output.bin", "report.csv", "plot.png"})
       EXPECT_EQ(folder.Read(name), kPrecious) << name;
-    std::vector<std::string> after = FolderEntries(folder);
+    std::vector<std::string> after = folder.Names();
     after.erase(std::remove_if(after.begin(), after.end(),
                                [](const std::string& name) {
                                  return name == "errors.txt" || name == "status.txt";

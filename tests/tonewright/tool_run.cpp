@@ -50,6 +50,11 @@ ToolResult RunShell(const ScratchFolder& folder, const std::string& command) {
   return result;
 }
 
+ToolResult RunToolLine(const ScratchFolder& folder, const std::string& args) {
+  return RunShell(folder, Tool() + " " + args + " 2>" + Quote(folder.Path("errors.txt")) +
+                              "; echo $? >" + Quote(folder.Path("status.txt")));
+}
+
 ToolResult RunOnFiles(const ScratchFolder& folder, const std::string& input,
                       const std::vector<std::string>& args) {
   folder.Write("input.bin", input);

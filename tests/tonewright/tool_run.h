@@ -24,6 +24,10 @@ ToolResult RunThroughPipes(const ScratchFolder& folder, const std::string& input
                            const std::vector<std::string>& args);
 // The tool's path, quoted for the shell.
 std::string Tool();
+// `tonewright ARGS`, with ARGS as the shell reads them (quoting and any
+// redirection of standard output are the caller's); stderr and the exit
+// status are kept.
+ToolResult RunToolLine(const ScratchFolder& folder, const std::string& args);
 // Any shell command line, which must leave the tool's exit status in
 // status.txt, its output in output.bin and its stderr in errors.txt.
 ToolResult RunShell(const ScratchFolder& folder, const std::string& command);

@@ -9,6 +9,12 @@
 
 namespace pictures {
 
+// The colours every picture of the project shares: white paper, dark ink and
+// a light grid.
+inline constexpr Rgb kPaper = {255, 255, 255};
+inline constexpr Rgb kInk = {40, 40, 40};
+inline constexpr Rgb kGrid = {225, 225, 225};
+
 void FillRect(RgbImage& image, int x, int y, int width, int height, Rgb colour);
 // A line `thickness` pixels wide; `dash` > 0 draws dashes that long with gaps
 // as long.

@@ -15,8 +15,9 @@
 
 using pictures::DigitsWidth;
 using pictures::DrawDigits;
+using pictures::kInk;
+using pictures::kPaper;
 using pictures::Paste;
-using pictures::Rgb;
 using pictures::RgbImage;
 using pictures::WritePng;
 
@@ -25,8 +26,6 @@ namespace {
 constexpr int kGap = 8;
 constexpr int kMargin = 44;
 constexpr int kDigitScale = 3;
-constexpr Rgb kPaper = {255, 255, 255};
-constexpr Rgb kInk = {40, 40, 40};
 
 // The wanted frames of a YUV4MPEG2 file, as pictures.
 std::map<int, RgbImage> ReadFrames(const std::string& path, const std::vector<int>& wanted) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -13,6 +12,9 @@ namespace tonewright {
 using pictures::DrawLine;
 using pictures::DrawText;
 using pictures::FillRect;
+using pictures::kGrid;
+using pictures::kInk;
+using pictures::kPaper;
 using pictures::Rgb;
 using pictures::RgbImage;
 using pictures::TextHeight;
@@ -27,9 +29,6 @@ constexpr int kLeft = 104;
 constexpr int kRight = 916;
 constexpr int kLegendLeft = kRight + 24;
 
-constexpr Rgb kPaper = {255, 255, 255};
-constexpr Rgb kInk = {40, 40, 40};
-constexpr Rgb kGrid = {226, 226, 226};
 constexpr Rgb kCopied = {214, 214, 214};
 constexpr Rgb kSceneChange = {148, 103, 189};
 constexpr Rgb kBlackPoint = {120, 120, 120};
@@ -67,12 +66,6 @@ struct Series {
   int thickness;
   std::function<double(const ReportRow&)> value;
 };
-
-std::string Format(double value) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%g", value);
-  return text;
-}
 
 // 1, 2, 2.5 or 5 times a power of ten, so that `span` takes at most
 // `most` steps.
@@ -115,7 +108,7 @@ void DrawBackground(RgbImage& image, const std::vector<ReportRow>& rows, const R
   for (const double value : panel.ticks) {
     const double y = panel.Y(value);
     DrawLine(image, kLeft, y, kRight, y, 1, kGrid);
-    const std::string label = Format(value);
+    const std::string label = ShortNumber(value);
     DrawText(image, kLeft - 10 - TextWidth(label, kScale), static_cast<int>(y) - 7, label, kScale,
              kInk);
   }

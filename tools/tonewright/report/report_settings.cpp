@@ -1,8 +1,8 @@
 #include "report/report_settings.h"
 
-#include <cstdio>
 #include <string_view>
 
+#include "report/report_table.h"
 #include "stream/text.h"
 #include "tool_error.h"
 
@@ -33,12 +33,6 @@ class BoundArguments {
   const std::vector<NamedArgument>& named_;
 };
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%g", value);
-  return text;
-}
-
 }  // namespace
 
 correction::FilterSettings ReportedSettings(const RegisteredFunction& function,
@@ -63,10 +57,10 @@ std::string SettingsCaption(const correction::FilterSettings& settings) {
   if (settings.start != defaults.start) caption += " start=" + std::to_string(settings.start);
   if (settings.end != defaults.end) caption += " end=" + std::to_string(settings.end);
   if (settings.start_angle != defaults.start_angle) {
-    caption += " start_angle=" + Number(settings.start_angle);
+    caption += " start_angle=" + ShortNumber(settings.start_angle);
   }
   if (settings.end_angle != defaults.end_angle) {
-    caption += " end_angle=" + Number(settings.end_angle);
+    caption += " end_angle=" + ShortNumber(settings.end_angle);
   }
   return caption;
 }

@@ -24,4 +24,10 @@ std::string CsvLine(const ReportRow& row) {
   return line;
 }
 
+std::string ShortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%g", value);
+  return text;
+}
+
 }  // namespace tonewright

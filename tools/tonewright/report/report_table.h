@@ -29,6 +29,10 @@ ReportRow MakeReportRow(int64_t request, int frame, const correction::FrameStati
 std::string CsvHeader();
 std::string CsvLine(const ReportRow& row);
 
+// A value as a person reads it in a caption or on an axis: at most six
+// significant digits, no trailing zeros.
+std::string ShortNumber(double value);
+
 }  // namespace tonewright
 
 #endif
