@@ -371,6 +371,18 @@ TEST(Report, GoesToStandardOutputWhenTheFramesGoToAFile) {
   EXPECT_TRUE(piped.Read("frames.bin") == files.Read("output.bin"));
 }
 
+// A device is no file to protect: the frames and the report may both be
+// thrown away while the plot is kept.
+TEST(Report, ADeviceMayTakeTheFramesAndTheReportAlike) {
+  ScratchFolder folder;
+  folder.Write("input.bin", MakeY4mClip(8, 4, 3, 5).Stream());
+  const ToolResult result = RunToolLine(folder, Quote(folder.Path("input.bin")) +
+                                                    " /dev/null --report /dev/null --plot " +
+                                                    Quote(folder.Path("plot.png")));
+  EXPECT_EQ(result.status, 0) << result.errors;
+  ExpectPngOfSize(folder.Read("plot.png"), 1200, 600);
+}
+
 TEST(Report, HelpListsTheOptions) {
   ScratchFolder folder;
   const ToolResult result = RunToolLine(folder, "--help >" + Quote(folder.Path("output.bin")));

@@ -19,11 +19,15 @@ namespace tonewright {
 
 namespace {
 
+// Two names of one file, by name or once links are followed. A device such
+// as /dev/null takes any number of writers, so it is never one file here.
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  const bool found = stat(a.c_str(), &first) == 0;
+  if (found && S_ISCHR(first.st_mode)) return false;
+  return a == b || (found && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+                    first.st_ino == second.st_ino);
 }
 
 struct Target {
@@ -49,7 +53,7 @@ void RefuseSharedFiles(const CommandLine& line) {
     for (size_t j = 0; j < i; ++j) {
       const std::string* other = targets[j].path;
       if (!other || *other == "-") continue;
-      if (*other == *operand || SameFile(*other, *operand)) {
+      if (SameFile(*operand, *other)) {
         throw ToolError(std::string(targets[i].name) + " is the same file as " +
                         std::string(targets[j].name) + " (" + stream::Printable(*operand) +
                         "); write to another file");
