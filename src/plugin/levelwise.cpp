@@ -1,6 +1,8 @@
 #include "plugin/levelwise.h"
 
 #include "plugin/colour_paths.h"
+#include "plugin/registration.h"
+#include "plugin/settings_reading.h"
 
 namespace plugin {
 namespace {
@@ -13,27 +15,19 @@ struct HostFrame {
   int Pitch(int plane) const { return frame->GetPitch(plane); }
 };
 
+// The argument array as the settings reading asks the host about it.
+struct HostArguments {
+  const AVSValue& args;
+  const char* String(int i, const char* def) const { return args[i].AsString(def); }
+  int Int(int i, int def) const { return args[i].AsInt(def); }
+  double Float(int i, float def) const { return args[i].AsFloat(def); }
+};
+
 }  // namespace
 
-using correction::FilterSettings;
-
-// Each argument is read once, in argument order, with its typed read and
-// default: the host sees exactly these calls (settings_test pins the values).
-FilterSettings ReadFilterSettings(const AVSValue& args) {
-  const FilterSettings& defaults = correction::kDefaultSettings;
-  FilterSettings settings;
-  settings.measure_mode =
-      correction::ParseMeasureMode(args[1].AsString(correction::kMeasureKeywords[0]));
-  settings.min = args[2].AsInt(defaults.min);
-  settings.max = args[3].AsInt(defaults.max);
-  settings.dynamicity = args[4].AsInt(defaults.dynamicity);
-  settings.scene = args[5].AsInt(defaults.scene);
-  settings.start = args[6].AsInt(defaults.start);
-  settings.end = args[7].AsInt(defaults.end);
-  // The defaults go to the host as single-precision values, which it widens.
-  settings.start_angle = args[8].AsFloat(correction::kDefaultStartAngle);
-  settings.end_angle = args[9].AsFloat(correction::kDefaultEndAngle);
-  return settings;
+// settings_test pins the values.
+correction::FilterSettings ReadFilterSettings(const AVSValue& args) {
+  return ReadSettings(HostArguments{args});
 }
 
 // Every argument is read before the format is tested; only RGB32 and YV12
@@ -45,7 +39,7 @@ Levelwise::Levelwise(PClip source, AVSValue args, IScriptEnvironment* env)
   } else if (vi.IsYV12()) {
     is_rgb32 = false;
   } else {
-    env->ThrowError("Levelwise: input colorspace must be RGB32 or YV12.");
+    env->ThrowError(kColourFormatError);
   }
 }
 
