@@ -292,9 +292,9 @@ AVSC_INLINE int avs_is_rgb32(const AVS_VideoInfo* p) {
 }
 
 /* Host functions. */
-AVSC_API(int, avs_add_function)
-(AVS_ScriptEnvironment*, const char* name, const char* params, AVS_ApplyFunc apply,
- void* user_data);
+/* clang-format off */
+AVSC_API(int, avs_add_function)(AVS_ScriptEnvironment*, const char* name, const char* params,
+                                AVS_ApplyFunc apply, void* user_data);
 AVSC_API(const char*, avs_get_error)(AVS_ScriptEnvironment*);
 AVSC_API(char*, avs_save_string)(AVS_ScriptEnvironment*, const char* s, int length);
 AVSC_API(char*, avs_sprintf)(AVS_ScriptEnvironment*, const char* fmt, ...);
@@ -310,12 +310,12 @@ AVSC_API(const AVS_VideoInfo*, avs_get_video_info)(AVS_Clip*);
 AVSC_API(int, avs_get_version)(AVS_Clip*);
 AVSC_API(const char*, avs_clip_get_error)(AVS_Clip*);
 
-AVSC_API(AVS_Clip*, avs_new_c_filter)
-(AVS_ScriptEnvironment* e, AVS_FilterInfo** fi, AVS_Value child, int store_child);
+AVSC_API(AVS_Clip*, avs_new_c_filter)(AVS_ScriptEnvironment* e, AVS_FilterInfo** fi,
+                                      AVS_Value child, int store_child);
 
 AVSC_API(AVS_VideoFrame*, avs_get_frame)(AVS_Clip*, int n);
-AVSC_API(AVS_VideoFrame*, avs_new_video_frame_a)
-(AVS_ScriptEnvironment*, const AVS_VideoInfo* vi, int align);
+AVSC_API(AVS_VideoFrame*, avs_new_video_frame_a)(AVS_ScriptEnvironment*, const AVS_VideoInfo* vi,
+                                                 int align);
 AVSC_API(int, avs_get_pitch_p)(const AVS_VideoFrame* p, int plane);
 AVSC_API(int, avs_get_row_size_p)(const AVS_VideoFrame* p, int plane);
 AVSC_API(int, avs_get_height_p)(const AVS_VideoFrame* p, int plane);
@@ -325,6 +325,7 @@ AVSC_API(int, avs_is_writable)(const AVS_VideoFrame* p);
 AVSC_API(void, avs_release_video_frame)(AVS_VideoFrame*);
 
 AVSC_API(int, avs_is_yv12)(const AVS_VideoInfo* p);
+/* clang-format on */
 
 #ifndef AVSC_NO_DECLSPEC
 /* Helpers over host functions, for plug-ins bound to the host at load time. */
