@@ -3,6 +3,7 @@
 #define LEVELWISE_TESTS_TEST_CLIPS_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "avisynth.h"
@@ -22,6 +23,10 @@ struct SourceClip {
 };
 SourceClip MakeSource(const VideoInfo& vi, std::vector<embedded_host::FramePlanes> frames,
                       embedded_host::FrameLayout layout = {});
+
+// `inner`, except that asking for frame `failing_frame` raises `message`, as a
+// source with a damaged frame does.
+PClip MakeFailingSource(const PClip& inner, int failing_frame, const std::string& message);
 
 // The visible bytes of a frame, each plane packed row after row.
 embedded_host::FramePlanes ReadPlanes(const PVideoFrame& frame, const VideoInfo& vi);
