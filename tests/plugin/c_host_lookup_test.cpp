@@ -21,6 +21,11 @@
 #include <dlfcn.h>
 #endif
 
+// Found by argument-dependent lookup: HostModule is declared globally.
+static void PrintTo(const HostModule& module, std::ostream* os) {
+  *os << module.name;
+}
+
 namespace {
 
 using embedded_host::ScriptEnvironment;
