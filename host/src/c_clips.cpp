@@ -1,6 +1,5 @@
 // C clip handles: each holds one reference to its clip and remembers the
 // error of its last call.
-#include <exception>
 #include <new>
 
 #include "c_objects.h"
@@ -50,24 +49,9 @@ const char* AVSC_CC avs_clip_get_error(AVS_Clip* c) {
   return c->error.empty() ? nullptr : c->error.c_str();
 }
 
-// The frame is handed over with the reference the clip's handle gave it.
 AVS_VideoFrame* AVSC_CC avs_get_frame(AVS_Clip* c, int n) {
-  c->error.clear();
-  try {
-    const PVideoFrame frame = c->clip->GetFrame(n, CallingEnvironment(c->owner));
-    VideoFrame* raw = static_cast<VideoFrame*>((void*)frame);
-    if (!raw) {
-      c->error = "the clip returned no frame";
-      return nullptr;
-    }
-    HostFrameAccess::AddRef(raw);
-    return reinterpret_cast<AVS_VideoFrame*>(raw);
-  } catch (const AvisynthError& error) {
-    c->error = error.msg;
-  } catch (const std::exception& error) {
-    c->error = error.what();
-  }
-  return nullptr;
+  return HandOverFrame(c->error,
+                       [&] { return c->clip->GetFrame(n, CallingEnvironment(c->owner)); });
 }
 
 }  // namespace c_functions

@@ -2,10 +2,8 @@
 // plane queries go through the same operations as the C++ interface's, so
 // the frame access log records both interfaces alike.
 #include <algorithm>
-#include <exception>
 
 #include "c_objects.h"
-#include "embedded_host/script_environment.h"
 #include "host_access.h"
 
 namespace embedded_host {
@@ -48,19 +46,10 @@ namespace c_functions {
 // Alignments below the host's are raised to it.
 AVS_VideoFrame* AVSC_CC avs_new_video_frame_a(AVS_ScriptEnvironment* env, const AVS_VideoInfo* vi,
                                               int align) {
-  env->error.clear();
-  try {
-    const PVideoFrame frame = CallingEnvironment(env->owner)
-                                  ->NewVideoFrame(ToVideoInfo(*vi), std::max(align, FRAME_ALIGN));
-    VideoFrame* raw = static_cast<VideoFrame*>((void*)frame);
-    HostFrameAccess::AddRef(raw);
-    return reinterpret_cast<AVS_VideoFrame*>(raw);
-  } catch (const AvisynthError& error) {
-    env->error = error.msg;
-  } catch (const std::exception& error) {
-    env->error = error.what();
-  }
-  return nullptr;
+  return HandOverFrame(env->error, [&] {
+    return CallingEnvironment(env->owner)
+        ->NewVideoFrame(ToVideoInfo(*vi), std::max(align, FRAME_ALIGN));
+  });
 }
 
 int AVSC_CC avs_get_pitch_p(const AVS_VideoFrame* p, int plane) {

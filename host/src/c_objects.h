@@ -8,12 +8,14 @@
 #ifndef LEVELWISE_EMBEDDED_HOST_C_OBJECTS_H
 #define LEVELWISE_EMBEDDED_HOST_C_OBJECTS_H
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <type_traits>
 
 #include "avisynth.h"
 #include "c_function_table.h"
+#include "host_access.h"
 
 namespace embedded_host {
 class ScriptEnvironment;
@@ -69,6 +71,29 @@ class CallingEnvironmentScope {
 
 AVS_VideoInfo ToCVideoInfo(const VideoInfo& vi);
 VideoInfo ToVideoInfo(const AVS_VideoInfo& vi);
+
+// The frame `make` returns, handed to a C plug-in with a reference of its
+// own; null when `make` raised an error or made no frame, the reason then in
+// `error`, as a C function reports failures.
+template <class Make>
+AVS_VideoFrame* HandOverFrame(std::string& error, Make make) {
+  error.clear();
+  try {
+    const PVideoFrame frame = make();
+    VideoFrame* raw = static_cast<VideoFrame*>((void*)frame);
+    if (!raw) {
+      error = "no frame was made";
+      return nullptr;
+    }
+    HostFrameAccess::AddRef(raw);
+    return reinterpret_cast<AVS_VideoFrame*>(raw);
+  } catch (const AvisynthError& failure) {
+    error = failure.msg;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  }
+  return nullptr;
+}
 
 // A new clip handle; null when out of memory.
 AVS_Clip* NewClipHandle(const PClip& clip, ScriptEnvironment* owner);

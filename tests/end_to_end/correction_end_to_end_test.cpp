@@ -16,10 +16,8 @@ class MatchesReference : public testing::TestWithParam<std::tuple<ClipCase, Sett
 
 TEST_P(MatchesReference, EveryFrameInEveryRequestOrder) {
   const auto& [clip, settings] = GetParam();
-  const VideoInfo vi = MakeVideoInfo(static_cast<int>(clip.pixel_type), clip.width, clip.height);
-  std::vector<FramePlanes> frames;
-  for (int n = 0; n < 10; ++n)
-    frames.push_back(StoryFrame(vi, n));
+  const VideoInfo vi = VideoInfoOf(clip);
+  const std::vector<FramePlanes> frames = StoryFrames(vi);
   SourceClip source = MakeSource(vi, frames, clip.source_layout);
 
   for (const std::vector<int>& order : Orders()) {

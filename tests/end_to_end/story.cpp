@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "support/test_clips.h"
+
 using embedded_host::FrameLayout;
 using embedded_host::FramePlanes;
 using embedded_host::NamedArgument;
@@ -34,6 +36,17 @@ FramePlanes StoryFrame(const VideoInfo& vi, int n) {
     }
   }
   return planes;
+}
+
+VideoInfo VideoInfoOf(const ClipCase& clip) {
+  return MakeVideoInfo(static_cast<int>(clip.pixel_type), clip.width, clip.height);
+}
+
+std::vector<FramePlanes> StoryFrames(const VideoInfo& vi) {
+  std::vector<FramePlanes> frames;
+  for (int n = 0; n < 10; ++n)
+    frames.push_back(StoryFrame(vi, n));
+  return frames;
 }
 
 std::vector<NamedArgument> ArgumentsOf(const ReferenceSettings& s) {

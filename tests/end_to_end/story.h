@@ -34,6 +34,10 @@ struct ClipCase {
   friend void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// The clip's format and size, and its ten story frames.
+VideoInfo VideoInfoOf(const ClipCase& clip);
+std::vector<embedded_host::FramePlanes> StoryFrames(const VideoInfo& vi);
+
 // Functions, not globals: test suites are instantiated while globals of
 // other files may not be made yet.
 const std::vector<SettingsCase>& Settings();

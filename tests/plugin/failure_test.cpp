@@ -14,12 +14,6 @@ using embedded_host::FramePlanes;
 using embedded_host::LiveFrames;
 using embedded_host::ScriptEnvironment;
 
-struct FormatCase {
-  const char* name;
-  unsigned pixel_type;
-  friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
-};
-
 class RequestFailure : public testing::TestWithParam<FormatCase> {
  protected:
   RequestFailure() : vi(MakeVideoInfo(static_cast<int>(GetParam().pixel_type), 20, 6)) {

@@ -3,6 +3,7 @@
 #define LEVELWISE_TESTS_TEST_CLIPS_H
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@
 #include "embedded_host/memory_clip.h"
 
 VideoInfo MakeVideoInfo(int pixel_type, int width, int height);
+
+// A colour format as a test parameter, printed by name.
+struct FormatCase {
+  const char* name;
+  unsigned pixel_type;
+  friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+};
 
 // Every visible byte random (a fixed sequence per seed).
 embedded_host::FramePlanes RandomFrame(const VideoInfo& vi, uint32_t seed);
