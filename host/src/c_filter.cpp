@@ -2,7 +2,9 @@
 // callbacks, reached through the record the plug-in filled (AVS_FilterInfo).
 // The host clears the record's error before every callback and raises it
 // afterwards; callbacks left null are forwarded to the stored child.
+#include <exception>
 #include <mutex>
+#include <new>
 
 #include "c_objects.h"
 #include "embedded_host/script_environment.h"
@@ -35,16 +37,18 @@ class CFilter final : public IClip {
     const CallingEnvironmentScope scope(env);
     if (!info_.get_frame) return Child(env)->GetFrame(n, env);
     info_.error = nullptr;
-    if (info_.child) info_.child->error.clear();
     AVS_VideoFrame* result = info_.get_frame(&info_, n);
     // Taken over at once, so that raising an error below releases it.
     PVideoFrame frame(reinterpret_cast<VideoFrame*>(result));
     HostFrameAccess::Release(reinterpret_cast<VideoFrame*>(result));
     RaiseError(env);
+    if (frame) return frame;
+    // A filter whose source failed just returns null: the source's error,
+    // which the child handle kept, is what the script sees.
     if (info_.child && !info_.child->error.empty()) {
       env->ThrowError("%s", info_.child->error.c_str());
     }
-    if (!frame) env->ThrowError("a C filter returned no frame and set no error");
+    env->ThrowError("a C filter returned no frame and set no error");
     return frame;
   }
 

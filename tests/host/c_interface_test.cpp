@@ -1,5 +1,5 @@
 // The embedded host's C interface, called as a C plug-in calls it, checked
-// against the host's facts: the C builds of the filter are only as well
+// against what a real host does: the C build of the filter is only as well
 // tested as this host is faithful.
 #include <gtest/gtest.h>
 
