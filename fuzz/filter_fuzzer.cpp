@@ -5,7 +5,8 @@
 // requests (repeats, backwards, outside the clip). Checked: the filter is
 // refused exactly for the formats it does not take, never writes beyond a
 // row, releases every frame and clip, and for ordinary settings writes
-// exactly what the tests' independent reference filter writes.
+// exactly what the tests' independent reference filter writes. Both
+// libraries are driven, the C++ one and the C-interface one.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,10 +18,9 @@
 #include <vector>
 
 #include "embedded_host/live_objects.h"
-#include "embedded_host/plugin_library.h"
-#include "embedded_host/script_environment.h"
 #include "end_to_end/reference_filter.h"
 #include "fuzz_input.h"
+#include "support/loaded_plugin.h"
 #include "support/test_clips.h"
 
 namespace {
@@ -29,15 +29,14 @@ using embedded_host::FramePlanes;
 using embedded_host::NamedArgument;
 using fuzz::FuzzInput;
 
-struct Host {
-  embedded_host::ScriptEnvironment env;
-  embedded_host::PluginLibrary library{LEVELWISE_PLUGIN_PATH};
-  const char* description = library.Initialise(env);
+struct Libraries {
+  LoadedPlugin cpp{LEVELWISE_PLUGIN_PATH};
+  LoadedPlugin c{LEVELWISE_C_PLUGIN_PATH};
 };
 
-Host& TheHost() {
-  static Host host;
-  return host;
+Libraries& Loaded() {
+  static Libraries libraries;
+  return libraries;
 }
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -123,19 +122,20 @@ void AddInt(FuzzInput& in, const char* name, int low, int high, int& reference, 
   if (value < low || value > high) a.ordinary = false;
 }
 
-void AddFloat(FuzzInput& in, const char* name, float& reference, Arguments& a) {
+void AddFloat(FuzzInput& in, const char* name, double& reference, Arguments& a) {
   if (!in.Bool()) return;
   if (in.Bool()) {
     const int32_t value = AnyInt(in);
     a.named.push_back({name, AVSValue(value)});
-    reference = static_cast<float>(value);
+    reference = value;
     if (value < -1000 || value > 1000) a.ordinary = false;
     return;
   }
   const double value = AnyFloat(in);
   a.named.push_back({name, AVSValue(value)});
-  // The host holds floats in single precision.
-  reference = std::isfinite(value) && std::fabs(value) < 1000 ? static_cast<float>(value) : 0.0f;
+  // An interface-10 host holds floats in single precision.
+  reference =
+      std::isfinite(value) && std::fabs(value) < 1000 ? double{static_cast<float>(value)} : 0.0;
   if (!(std::fabs(value) < 1000)) a.ordinary = false;
 }
 
@@ -161,7 +161,7 @@ Arguments ReadArguments(FuzzInput& in) {
 }
 
 void CheckOneCase(FuzzInput& in) {
-  Host& host = TheHost();
+  LoadedPlugin& plugin = in.Bool() ? Loaded().c : Loaded().cpp;
   const int pixel_type = kFormats[in.In(0, std::size(kFormats) - 1)];
   const int width = Dimension(in);
   const int height = Dimension(in);
@@ -180,7 +180,7 @@ void CheckOneCase(FuzzInput& in) {
   const PClip source = MakeSource(vi, frames, layout).clip;
   PClip filter;
   try {
-    filter = host.env.Call("Levelwise", {AVSValue(source)}, arguments.named).AsClip();
+    filter = plugin.Levelwise(source, arguments.named);
   } catch (const AvisynthError& error) {
     if (Accepted(pixel_type)) Fail(std::string("an accepted format was refused: ") + error.msg);
     if (std::string(error.msg) != "Levelwise: input colorspace must be RGB32 or YV12.") {
@@ -198,8 +198,8 @@ void CheckOneCase(FuzzInput& in) {
   const int requests = static_cast<int>(in.In(1, 10));
   for (int r = 0; r < requests; ++r) {
     const int n = static_cast<int>(in.In(-2, frame_count + 1));
-    const PVideoFrame frame = filter->GetFrame(n, &host.env);
-    if (!PaddingHolds(frame, vi, host.env.canary())) Fail("bytes beyond a row were written");
+    const PVideoFrame frame = filter->GetFrame(n, &plugin.env);
+    if (!PaddingHolds(frame, vi, plugin.env.canary())) Fail("bytes beyond a row were written");
     if (!reference) continue;
     const FramePlanes& served = frames[n < 0 ? 0 : n >= frame_count ? frame_count - 1 : n];
     if (ReadPlanes(frame, vi) != reference->Process(served)) {
@@ -211,7 +211,7 @@ void CheckOneCase(FuzzInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TheHost();
+  Loaded();
   const long frames_before = embedded_host::LiveFrames();
   const long clips_before = embedded_host::LiveClips();
   FuzzInput in(data, size);

@@ -1,12 +1,15 @@
-# The Windows plug-in's tables, as read by MinGW's objdump:
-# - its export table names exactly one function, AvisynthPluginInit3,
+# A Windows plug-in's tables, as read by MinGW's objdump:
+# - its export table names exactly the entry points EXPORTS lists,
 #   undecorated;
-# - it imports only from Windows itself and the C runtime. The MinGW runtime
-#   (libgcc, libstdc++, winpthread) is linked in, so a host needs no MinGW
-#   DLL beside the plug-in, and the plug-in calls no system service itself.
-# Usage: cmake -DOBJDUMP=<objdump> -DLIBRARY=<Levelwise.dll> -P check_dll_tables.cmake
-if(NOT OBJDUMP OR NOT LIBRARY)
-  message(FATAL_ERROR "usage: cmake -DOBJDUMP=<objdump> -DLIBRARY=<dll> -P check_dll_tables.cmake")
+# - it imports only from Windows itself, the C runtime and, when HOST_DLL
+#   names it, the host's DLL. The MinGW runtime (libgcc, libstdc++,
+#   winpthread) is linked in, so a host needs no MinGW DLL beside the
+#   plug-in, and the plug-in calls no other system service itself.
+# Usage: cmake -DOBJDUMP=<objdump> -DLIBRARY=<dll> -DEXPORTS=<name;name>
+#              [-DHOST_DLL=<AviSynth.dll>] -P check_dll_tables.cmake
+if(NOT OBJDUMP OR NOT LIBRARY OR NOT EXPORTS)
+  message(FATAL_ERROR "usage: cmake -DOBJDUMP=<objdump> -DLIBRARY=<dll> -DEXPORTS=<names> "
+                      "[-DHOST_DLL=<dll>] -P check_dll_tables.cmake")
 endif()
 execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}"
                 OUTPUT_VARIABLE dump ERROR_VARIABLE errors RESULT_VARIABLE status)
@@ -39,8 +42,11 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(failures "")
-if(NOT exports STREQUAL "AvisynthPluginInit3")
-  string(APPEND failures "exported names are '${exports}', expected only AvisynthPluginInit3\n")
+list(SORT exports)
+set(expected ${EXPORTS})
+list(SORT expected)
+if(NOT exports STREQUAL expected)
+  string(APPEND failures "exported names are '${exports}', expected only '${expected}'\n")
 endif()
 if(NOT imports)
   string(APPEND failures "no import table found: objdump output not understood\n")
@@ -48,10 +54,12 @@ endif()
 # Windows' own DLLs and the C runtime (msvcrt, or the universal CRT in its
 # ucrtbase and api-ms-win-crt-* forms).
 set(allowed "^(kernel32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\\.dll$")
+string(TOLOWER "${HOST_DLL}" host_dll)
 foreach(dll IN LISTS imports)
   string(TOLOWER "${dll}" name)
-  if(NOT name MATCHES "${allowed}")
-    string(APPEND failures "imports from ${dll}, which is neither Windows' own nor the C runtime\n")
+  if(NOT name MATCHES "${allowed}" AND NOT name STREQUAL host_dll)
+    string(APPEND failures "imports from ${dll}, which is neither Windows' own, the C runtime "
+                           "nor the host's DLL\n")
   endif()
 endforeach()
 

@@ -10,6 +10,9 @@
 namespace embedded_host {
 // The table handed to every plug-in this host loads.
 const AVS_Linkage* Linkage();
+// A double as a 32-bit float value holds it: out-of-range values become
+// infinities.
+float NarrowToFloat(double f);
 }  // namespace embedded_host
 
 struct HostClipAccess {

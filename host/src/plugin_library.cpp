@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "c_objects.h"
+#include "embedded_host/c_interface.h"
+#include "embedded_host/interface_version.h"
+#include "embedded_host/script_environment.h"
 #include "host_access.h"
 
 #ifdef _WIN32
@@ -12,6 +16,9 @@
 
 namespace embedded_host {
 namespace {
+
+using CppEntry = const char*(__stdcall*)(IScriptEnvironment*, const AVS_Linkage* const);
+using CEntry = const char*(AVSC_CC*)(AVS_ScriptEnvironment*);
 
 #ifdef _WIN32
 void* Open(const std::string& path) {
@@ -44,13 +51,16 @@ std::string LastError() {
 
 }  // namespace
 
-PluginLibrary::PluginLibrary(const std::string& path) {
+PluginLibrary::PluginLibrary(const std::string& path) : path_(path) {
   handle_ = Open(path);
   if (!handle_) throw std::runtime_error("cannot load plug-in " + path + ": " + LastError());
-  init_ = reinterpret_cast<InitFunction>(Symbol(handle_, "AvisynthPluginInit3"));
-  if (!init_) {
+  cpp_init_ = Symbol(handle_, "AvisynthPluginInit3");
+  c_init2_ = Symbol(handle_, "avisynth_c_plugin_init2");
+  c_init_ = Symbol(handle_, "avisynth_c_plugin_init");
+  if (!cpp_init_ && !c_init2_ && !c_init_) {
     Close(handle_);
-    throw std::runtime_error("plug-in " + path + " has no AvisynthPluginInit3 entry point");
+    throw std::runtime_error("plug-in " + path +
+                             " has no AvisynthPluginInit3 or avisynth_c_plugin_init entry point");
   }
 }
 
@@ -58,8 +68,27 @@ PluginLibrary::~PluginLibrary() {
   Close(handle_);
 }
 
-const char* PluginLibrary::Initialise(IScriptEnvironment& env) const {
-  return init_(&env, Linkage());
+PluginEntry PluginLibrary::Entry() const {
+  if (cpp_init_) return PluginEntry::Cpp;
+  if (c_init2_ && InterfaceVersion() >= 12) return PluginEntry::C64Bit;
+  if (c_init_) return PluginEntry::C;
+  throw std::runtime_error("plug-in " + path_ + " has no entry point an interface-" +
+                           std::to_string(InterfaceVersion()) + " host calls");
+}
+
+const char* PluginLibrary::Initialise(ScriptEnvironment& env) const {
+  const PluginEntry entry = Entry();
+  if (entry == PluginEntry::Cpp) {
+    return reinterpret_cast<CppEntry>(cpp_init_)(&env, Linkage());
+  }
+  if (!CModuleConnected()) {
+    throw std::runtime_error("plug-in " + path_ +
+                             " uses the C interface, and no C module is connected to this host");
+  }
+  // The handle is a temporary for this call, as a host's is.
+  const CEntryEnvironment handle(env, entry == PluginEntry::C64Bit);
+  const auto init = reinterpret_cast<CEntry>(entry == PluginEntry::C64Bit ? c_init2_ : c_init_);
+  return init(handle.get());
 }
 
 }  // namespace embedded_host

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "c_objects.h"
 #include "correction/filter_settings.h"
 #include "embedded_host/frames.h"
 #include "host_access.h"
@@ -56,7 +57,16 @@ void ScriptEnvironment::AddFunction(const char* name, const char* params, ApplyF
                                     void* user_data) {
   auto parameters = ParseSignature(params);
   if (!parameters) ThrowError("%s: malformed parameter signature \"%s\"", name, params);
-  functions_.push_back({name, params, std::move(*parameters), apply, user_data});
+  functions_.push_back({name, params, std::move(*parameters), apply, user_data, nullptr});
+}
+
+bool ScriptEnvironment::AddCFunction(const char* name, const char* params,
+                                     const CFunction& function) {
+  auto parameters = ParseSignature(params);
+  if (!parameters) return false;
+  functions_.push_back({name, params, std::move(*parameters), nullptr, function.user_data,
+                        std::make_shared<const CFunction>(function)});
+  return true;
 }
 
 bool ScriptEnvironment::FunctionExists(const char* name) {
@@ -81,6 +91,7 @@ AVSValue ScriptEnvironment::Invoke(const char* name, const AVSValue args,
 }
 
 PVideoFrame ScriptEnvironment::NewVideoFrame(const VideoInfo& vi, int align) {
+  if (!new_frame_refusal_.empty()) ThrowError("%s", new_frame_refusal_.c_str());
   ++frames_allocated_;
   FrameLayout layout;
   layout.align = align;
@@ -176,6 +187,7 @@ AVSValue ScriptEnvironment::Call(std::string_view name, const std::vector<AVSVal
   const RegisteredFunction* function = FindFunction(name);
   if (!function) ThrowError("there is no function named \"%s\"", function_name.c_str());
   AVSValue args = BindArguments(*function, positional, named);
+  if (function->c_function) return CallCFunction(*function->c_function, args, *this);
   return function->apply(args, function->user_data, this);
 }
 

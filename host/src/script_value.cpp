@@ -1,9 +1,11 @@
-// Script values as the linkage table serves them. A float is held in single
-// precision, as an interface-10 host does; an array owns copies of its
+// Script values as the linkage table serves them. A float made from a double
+// is held in single precision, as an interface-10 host does, or as a double
+// ('d') when the host acts as interface 12; an array owns copies of its
 // elements; a clip value holds one reference to its clip.
 #include <cmath>
 #include <limits>
 
+#include "embedded_host/interface_version.h"
 #include "host_access.h"
 
 namespace {
@@ -30,6 +32,10 @@ namespace {
   throw AvisynthError(message);
 }
 
+}  // namespace
+
+namespace embedded_host {
+
 // Out-of-range doubles become infinities, as IEEE narrowing gives, instead of
 // the undefined behaviour of a plain conversion.
 float NarrowToFloat(double f) {
@@ -39,7 +45,7 @@ float NarrowToFloat(double f) {
   return static_cast<float>(f);
 }
 
-}  // namespace
+}  // namespace embedded_host
 
 void AVSValue::ConstructVoidImpl() {
   type = 'v';
@@ -77,7 +83,13 @@ void AVSValue::ConstructFloatImpl(float f) {
 }
 
 void AVSValue::ConstructDoubleImpl(double f) {
-  ConstructFloatImpl(NarrowToFloat(f));
+  if (embedded_host::InterfaceVersion() < 12) {
+    ConstructFloatImpl(embedded_host::NarrowToFloat(f));
+    return;
+  }
+  ConstructVoidImpl();
+  type = 'd';
+  double_pt = f;
 }
 
 void AVSValue::ConstructStringImpl(const char* s) {
@@ -147,7 +159,7 @@ bool AVSValue::IsIntImpl() const {
   return type == 'i';
 }
 bool AVSValue::IsFloatImpl() const {
-  return type == 'f' || type == 'i';
+  return type == 'f' || type == 'i' || type == 'd';
 }
 bool AVSValue::IsStringImpl() const {
   return type == 's';
@@ -171,6 +183,7 @@ int AVSValue::AsIntImpl(int def) const {
 double AVSValue::AsFloatImpl(float def) const {
   if (type == 'v') return def;
   if (type == 'i') return integer;
+  if (type == 'd') return double_pt;
   if (type != 'f') WrongType("f");
   return floating_pt;
 }

@@ -72,25 +72,26 @@ constexpr MeasureMode ParseMeasureMode(const char* keyword) {
 inline constexpr char kScriptSignature[] =
     "c[p]s[min]i[max]i[dynamicity]i[scene]i[start]i[end]i[start_angle]f[end_angle]f";
 
-// The settings a script call gives. `args[i]` is the value bound to the
-// signature's parameter i (0 is the clip), with the host's typed reads:
-// AsString, AsInt and AsFloat, each with the default for an absent argument.
-// Each argument is read once, in argument order, so a host sees exactly these
-// calls; no value is range-checked.
+// The settings a script call gives, written once for every way of reading
+// a call's arguments. `Arguments` is a view of the argument array: String(i,
+// def), Int(i, def) and Float(i, def) read the value bound to the
+// signature's parameter i (0 is the clip), or give the default when the
+// script left it out. Each argument is read once, in argument order, so a
+// host sees exactly these reads; no value is range-checked.
 template <class Arguments>
 FilterSettings SettingsFromArguments(const Arguments& args) {
   const FilterSettings& defaults = kDefaultSettings;
   FilterSettings settings;
-  settings.measure_mode = ParseMeasureMode(args[1].AsString(kMeasureKeywords[0]));
-  settings.min = args[2].AsInt(defaults.min);
-  settings.max = args[3].AsInt(defaults.max);
-  settings.dynamicity = args[4].AsInt(defaults.dynamicity);
-  settings.scene = args[5].AsInt(defaults.scene);
-  settings.start = args[6].AsInt(defaults.start);
-  settings.end = args[7].AsInt(defaults.end);
-  // The defaults go to the host as single-precision values, which it widens.
-  settings.start_angle = args[8].AsFloat(kDefaultStartAngle);
-  settings.end_angle = args[9].AsFloat(kDefaultEndAngle);
+  settings.measure_mode = ParseMeasureMode(args.String(1, kMeasureKeywords[0]));
+  settings.min = args.Int(2, defaults.min);
+  settings.max = args.Int(3, defaults.max);
+  settings.dynamicity = args.Int(4, defaults.dynamicity);
+  settings.scene = args.Int(5, defaults.scene);
+  settings.start = args.Int(6, defaults.start);
+  settings.end = args.Int(7, defaults.end);
+  // The defaults are single-precision values, widened when read.
+  settings.start_angle = args.Float(8, kDefaultStartAngle);
+  settings.end_angle = args.Float(9, kDefaultEndAngle);
   return settings;
 }
 

@@ -1,5 +1,6 @@
-// Marks the library's one exported symbol. The build hides every other
-// symbol, so the plug-in's own AVS_linkage can never interpose on the host's.
+// Marks the library's entry points, its only exported symbols. The build
+// hides every other symbol, so the plug-in's own AVS_linkage can never
+// interpose on the host's.
 #ifndef LEVELWISE_PLUGIN_EXPORT_H
 #define LEVELWISE_PLUGIN_EXPORT_H
 

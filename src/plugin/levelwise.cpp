@@ -1,6 +1,7 @@
 #include "plugin/levelwise.h"
 
 #include "plugin/colour_paths.h"
+#include "plugin/registration.h"
 
 namespace plugin {
 namespace {
@@ -13,14 +14,19 @@ struct HostFrame {
   int Pitch(int plane) const { return frame->GetPitch(plane); }
 };
 
+// The argument array as the settings reading asks the host about it.
+struct HostArguments {
+  const AVSValue& args;
+  const char* String(int i, const char* def) const { return args[i].AsString(def); }
+  int Int(int i, int def) const { return args[i].AsInt(def); }
+  double Float(int i, float def) const { return args[i].AsFloat(def); }
+};
+
 }  // namespace
 
-using correction::FilterSettings;
-
-// The reading itself is shared with the tools that rebuild the settings from
-// a script call (settings_test pins the values).
-FilterSettings ReadFilterSettings(const AVSValue& args) {
-  return correction::SettingsFromArguments(args);
+// settings_test pins the values.
+correction::FilterSettings ReadFilterSettings(const AVSValue& args) {
+  return correction::SettingsFromArguments(HostArguments{args});
 }
 
 // Every argument is read before the format is tested; only RGB32 and YV12
@@ -32,7 +38,7 @@ Levelwise::Levelwise(PClip source, AVSValue args, IScriptEnvironment* env)
   } else if (vi.IsYV12()) {
     is_rgb32 = false;
   } else {
-    env->ThrowError("Levelwise: input colorspace must be RGB32 or YV12.");
+    env->ThrowError(kColourFormatError);
   }
 }
 

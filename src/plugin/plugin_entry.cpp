@@ -4,21 +4,16 @@
 #include "correction/filter_settings.h"
 #include "plugin/export.h"
 #include "plugin/levelwise.h"
+#include "plugin/registration.h"
 
 const AVS_Linkage* AVS_linkage = nullptr;
-
-namespace {
-
-constexpr char kFunctionName[] = "Levelwise";
-constexpr char kDescription[] = "Tonewright";
-
-}  // namespace
 
 // The table is stored before any other host call: every non-virtual host
 // operation goes through it (registration_test).
 extern "C" LEVELWISE_EXPORT const char* __stdcall AvisynthPluginInit3(
     IScriptEnvironment* env, const AVS_Linkage* const vectors) {
   AVS_linkage = vectors;
-  env->AddFunction(kFunctionName, correction::kScriptSignature, plugin::CreateLevelwise, nullptr);
-  return kDescription;
+  env->AddFunction(plugin::kFunctionName, correction::kScriptSignature, plugin::CreateLevelwise,
+                   nullptr);
+  return plugin::kDescription;
 }

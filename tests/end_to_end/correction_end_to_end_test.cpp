@@ -3,130 +3,24 @@
 // frames, for both colour spaces, several settings and request orders.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
-
-#include "embedded_host/frames.h"
 #include "end_to_end/reference_filter.h"
+#include "end_to_end/story.h"
 #include "support/loaded_plugin.h"
 #include "support/test_clips.h"
 
 namespace {
 
-using embedded_host::FrameLayout;
 using embedded_host::FramePlanes;
-using embedded_host::NamedArgument;
-
-// Frame n of a short story: dim low-contrast frames, a hard cut to a bright
-// scene, a fade to black, a flat grey frame and a black one.
-FramePlanes StoryFrame(const VideoInfo& vi, int n) {
-  struct Look {
-    int low;
-    int high;
-  };
-  const Look looks[] = {{20, 90},  {22, 92}, {21, 95}, {25, 90}, {100, 240},
-                        {80, 190}, {40, 95}, {10, 45}, {77, 77}, {0, 0}};
-  const Look look = looks[n % 10];
-  std::mt19937 random(static_cast<uint32_t>(n) * 7919u + 1u);
-  const embedded_host::PlaneGeometry geometry = embedded_host::GeometryOf(vi);
-  FramePlanes planes;
-  for (int i = 0; i < geometry.plane_count; ++i) {
-    const bool chroma = i > 0;
-    const int width = geometry.row_size[i];
-    for (int y = 0; y < geometry.height[i]; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const int spread = look.high - look.low;
-        int value = look.low + (spread * (x + y)) / std::max(1, width + geometry.height[i]);
-        if (spread > 0) value += static_cast<int>(random() % 9) - 4;
-        if (chroma) value = 128 + static_cast<int>(random() % 61) - 30;
-        planes[i].push_back(static_cast<uint8_t>(std::clamp(value, 0, 255)));
-      }
-    }
-  }
-  return planes;
-}
-
-std::vector<NamedArgument> ArgumentsOf(const ReferenceSettings& s) {
-  return {{"p", AVSValue(s.p.c_str())},
-          {"min", AVSValue(s.min)},
-          {"max", AVSValue(s.max)},
-          {"dynamicity", AVSValue(s.dynamicity)},
-          {"scene", AVSValue(s.scene)},
-          {"start", AVSValue(s.start)},
-          {"end", AVSValue(s.end)},
-          {"start_angle", AVSValue(s.start_angle)},
-          {"end_angle", AVSValue(s.end_angle)}};
-}
-
-struct SettingsCase {
-  const char* name;
-  ReferenceSettings settings;
-  friend void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
-};
-
-ReferenceSettings With(void (*change)(ReferenceSettings&)) {
-  ReferenceSettings settings;
-  change(settings);
-  return settings;
-}
-
-const SettingsCase kSettings[] = {
-    {"Defaults", {}},
-    {"Average", With([](ReferenceSettings& s) { s.p = "average"; })},
-    {"Median", With([](ReferenceSettings& s) { s.p = "MEDIAN"; })},
-    {"UnknownKeywordMeansAverage", With([](ReferenceSettings& s) { s.p = "avg"; })},
-    {"StudioRange", With([](ReferenceSettings& s) {
-       s.min = 16;
-       s.max = 235;
-       s.start = 40;
-       s.end = 200;
-     })},
-    {"NeverSmoothed", With([](ReferenceSettings& s) { s.scene = 0; })},
-    {"AlwaysSmoothed", With([](ReferenceSettings& s) { s.scene = 250; })},
-    {"FrozenWithinScene", With([](ReferenceSettings& s) { s.dynamicity = 0; })},
-    {"OwnValuesWithinScene", With([](ReferenceSettings& s) { s.dynamicity = 100; })},
-    {"Extrapolating", With([](ReferenceSettings& s) { s.dynamicity = 200; })},
-    {"SteepKnee", With([](ReferenceSettings& s) {
-       s.start_angle = 4.0f;
-       s.end_angle = 0.0f;
-       s.p = "median";
-     })},
-};
-
-struct ClipCase {
-  const char* name;
-  unsigned pixel_type;
-  int width;
-  int height;
-  FrameLayout source_layout;
-  friend void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
-};
-
-const ClipCase kClips[] = {
-    {"RGB32", VideoInfo::CS_BGR32, 37, 9, {}},
-    {"RGB32Wide", VideoInfo::CS_BGR32, 64, 4, {}},
-    {"RGB32PaddedBottomUp", VideoInfo::CS_BGR32, 21, 7, {16, 13, true}},
-    {"YV12", VideoInfo::CS_YV12, 37, 9, {}},
-    {"YV12Wide", VideoInfo::CS_YV12, 128, 6, {}},
-    {"YV12PaddedBottomUp", VideoInfo::CS_YV12, 30, 11, {32, 5, true}},
-};
-
-const std::vector<int> kOrders[] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-    {0, 4, 4, 2, 9, 8, 8, 1, 0, 7, 6, 3},
-};
 
 class MatchesReference : public testing::TestWithParam<std::tuple<ClipCase, SettingsCase>> {};
 
 TEST_P(MatchesReference, EveryFrameInEveryRequestOrder) {
   const auto& [clip, settings] = GetParam();
-  const VideoInfo vi = MakeVideoInfo(static_cast<int>(clip.pixel_type), clip.width, clip.height);
-  std::vector<FramePlanes> frames;
-  for (int n = 0; n < 10; ++n)
-    frames.push_back(StoryFrame(vi, n));
+  const VideoInfo vi = VideoInfoOf(clip);
+  const std::vector<FramePlanes> frames = StoryFrames(vi);
   SourceClip source = MakeSource(vi, frames, clip.source_layout);
 
-  for (const std::vector<int>& order : kOrders) {
+  for (const std::vector<int>& order : Orders()) {
     PClip filter = Levelwise(source.clip, ArgumentsOf(settings.settings));
     ReferenceFilter reference(settings.settings, clip.pixel_type == VideoInfo::CS_BGR32, clip.width,
                               clip.height);
@@ -141,7 +35,8 @@ TEST_P(MatchesReference, EveryFrameInEveryRequestOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, MatchesReference,
-                         testing::Combine(testing::ValuesIn(kClips), testing::ValuesIn(kSettings)),
+                         testing::Combine(testing::ValuesIn(Clips()),
+                                          testing::ValuesIn(Settings())),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;

@@ -18,8 +18,8 @@ struct ReferenceSettings {
   int scene = 20;
   int start = 0;
   int end = 153;
-  float start_angle = 0.14f;
-  float end_angle = 0.02f;
+  double start_angle = double{0.14f};
+  double end_angle = double{0.02f};
 };
 
 class ReferenceFilter {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "avisynth.h"
+#include "embedded_host/interface_version.h"
 #include "embedded_host/live_objects.h"
 #include "support/test_clips.h"
 
@@ -14,6 +15,16 @@ TEST(ScriptValue, FloatsAreHeldInSinglePrecision) {
   EXPECT_EQ(AVSValue(0.5).AsFloat(0.0f), 0.5);
   EXPECT_EQ(AVSValue(1e300).AsFloat(0.0f), std::numeric_limits<double>::infinity());
   EXPECT_TRUE(std::isnan(AVSValue(std::nan("")).AsFloat(0.0f)));
+}
+
+TEST(ScriptValue, AnInterface12HostHoldsDoubles) {
+  const embedded_host::InterfaceVersionScope host_version(12);
+  const AVSValue value(0.14);
+  const AVSValue copy = value;
+  EXPECT_TRUE(copy.IsFloat());
+  EXPECT_FALSE(copy.IsInt());
+  EXPECT_EQ(copy.AsFloat(0.0f), 0.14);
+  EXPECT_EQ(AVSValue(0.14f).AsFloat(0.0f), static_cast<double>(0.14f));
 }
 
 TEST(ScriptValue, TypedReadsFallBackToTheirDefaultsWhenUndefined) {

@@ -9,12 +9,6 @@ namespace {
 using embedded_host::LiveClips;
 using embedded_host::LiveFrames;
 
-struct FormatCase {
-  const char* name;
-  unsigned pixel_type;
-  friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
-};
-
 class AcceptedFormat : public testing::TestWithParam<FormatCase> {};
 class RejectedFormat : public testing::TestWithParam<FormatCase> {};
 

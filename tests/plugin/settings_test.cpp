@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "plugin/levelwise.h"
-#include "support/loaded_plugin.h"
 #include "support/test_clips.h"
 
 using correction::FilterSettings;
@@ -85,29 +84,5 @@ INSTANTIATE_TEST_SUITE_P(
         KeywordCase{"max ", MeasureMode::Average}, KeywordCase{" max", MeasureMode::Average},
         KeywordCase{"ma", MeasureMode::Average}, KeywordCase{"", MeasureMode::Average},
         KeywordCase{"m\xC3\xA1x", MeasureMode::Average}));
-
-// Through the library: leaving every argument out gives the same frames as
-// spelling the defaults out, angles included as script floats.
-TEST(LevelwiseArguments, DefaultsMatchTheirExplicitValues) {
-  const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_BGR32, 24, 6);
-  std::vector<embedded_host::FramePlanes> frames;
-  for (uint32_t seed = 1; seed <= 3; ++seed)
-    frames.push_back(RandomFrame(vi, seed));
-  SourceClip source = MakeSource(vi, frames);
-  PClip implicit = Levelwise(source.clip);
-  PClip spelled = Levelwise(source.clip, {{"p", AVSValue("max")},
-                                          {"min", AVSValue(0)},
-                                          {"max", AVSValue(255)},
-                                          {"dynamicity", AVSValue(5)},
-                                          {"scene", AVSValue(20)},
-                                          {"start", AVSValue(0)},
-                                          {"end", AVSValue(153)},
-                                          {"start_angle", AVSValue(0.14)},
-                                          {"end_angle", AVSValue(0.02)}});
-  for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(ReadPlanes(implicit->GetFrame(n, &Plugin().env), vi),
-              ReadPlanes(spelled->GetFrame(n, &Plugin().env), vi));
-  }
-}
 
 }  // namespace

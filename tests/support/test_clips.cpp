@@ -42,6 +42,36 @@ SourceClip MakeSource(const VideoInfo& vi, std::vector<FramePlanes> frames,
   return {PClip(memory), memory};
 }
 
+namespace {
+
+class FailingClip final : public IClip {
+ public:
+  FailingClip(const PClip& inner, int failing_frame, const std::string& message)
+      : inner_(inner), failing_frame_(failing_frame), message_(message) {}
+  PVideoFrame __stdcall GetFrame(int n, IScriptEnvironment* env) override {
+    if (n == failing_frame_) env->ThrowError("%s", message_.c_str());
+    return inner_->GetFrame(n, env);
+  }
+  bool __stdcall GetParity(int n) override { return inner_->GetParity(n); }
+  void __stdcall GetAudio(void* buf, int64_t start, int64_t count,
+                          IScriptEnvironment* env) override {
+    inner_->GetAudio(buf, start, count, env);
+  }
+  int __stdcall SetCacheHints(int, int) override { return 0; }
+  const VideoInfo& __stdcall GetVideoInfo() override { return inner_->GetVideoInfo(); }
+
+ private:
+  PClip inner_;
+  int failing_frame_;
+  std::string message_;
+};
+
+}  // namespace
+
+PClip MakeFailingSource(const PClip& inner, int failing_frame, const std::string& message) {
+  return PClip(new FailingClip(inner, failing_frame, message));
+}
+
 FramePlanes ReadPlanes(const PVideoFrame& frame, const VideoInfo& vi) {
   const PlaneGeometry geometry = GeometryOf(vi);
   FramePlanes planes;

@@ -3,6 +3,8 @@
 #define LEVELWISE_TESTS_TEST_CLIPS_H
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "avisynth.h"
@@ -10,6 +12,13 @@
 #include "embedded_host/memory_clip.h"
 
 VideoInfo MakeVideoInfo(int pixel_type, int width, int height);
+
+// A colour format as a test parameter, printed by name.
+struct FormatCase {
+  const char* name;
+  unsigned pixel_type;
+  friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+};
 
 // Every visible byte random (a fixed sequence per seed).
 embedded_host::FramePlanes RandomFrame(const VideoInfo& vi, uint32_t seed);
@@ -22,6 +31,10 @@ struct SourceClip {
 };
 SourceClip MakeSource(const VideoInfo& vi, std::vector<embedded_host::FramePlanes> frames,
                       embedded_host::FrameLayout layout = {});
+
+// `inner`, except that asking for frame `failing_frame` raises `message`, as a
+// source with a damaged frame does.
+PClip MakeFailingSource(const PClip& inner, int failing_frame, const std::string& message);
 
 // The visible bytes of a frame, each plane packed row after row.
 embedded_host::FramePlanes ReadPlanes(const PVideoFrame& frame, const VideoInfo& vi);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,12 +18,17 @@
 
 namespace embedded_host {
 
+struct CFunction;
+
 struct RegisteredFunction {
   std::string name;
   std::string params;
   std::vector<Parameter> parameters;
-  IScriptEnvironment::ApplyFunc apply;
+  IScriptEnvironment::ApplyFunc apply;  // null for a function of the C interface
   void* user_data;
+  // Set for a function registered through the C interface, which the host
+  // calls instead of `apply`.
+  std::shared_ptr<const CFunction> c_function;
 };
 
 struct NamedArgument {
@@ -77,6 +83,10 @@ class ScriptEnvironment final : public IScriptEnvironment {
                               int size, int textcolor, int halocolor, int bgcolor) override;
   AVSValue __stdcall GetVarDef(const char* name, const AVSValue& def = AVSValue()) override;
 
+  // Registration through the C interface; false when `params` is no
+  // signature.
+  bool AddCFunction(const char* name, const char* params, const CFunction& function);
+
   const std::vector<RegisteredFunction>& Functions() const { return functions_; }
   // Script function names compare without regard to ASCII case.
   const RegisteredFunction* FindFunction(std::string_view name) const;
@@ -90,6 +100,9 @@ class ScriptEnvironment final : public IScriptEnvironment {
   uint8_t canary() const { return canary_; }
   void set_canary(uint8_t canary) { canary_ = canary; }
   long frames_allocated() const { return frames_allocated_; }
+  // While set, NewVideoFrame raises this error instead of making a frame, as
+  // a host out of frame memory does.
+  void RefuseNewFrames(std::string message) { new_frame_refusal_ = std::move(message); }
 
  private:
   AVSValue BindArguments(const RegisteredFunction& function,
@@ -102,6 +115,7 @@ class ScriptEnvironment final : public IScriptEnvironment {
   std::vector<RegisteredFunction> functions_;
   uint8_t canary_;
   std::atomic<long> frames_allocated_{0};
+  std::string new_frame_refusal_;
 };
 
 }  // namespace embedded_host

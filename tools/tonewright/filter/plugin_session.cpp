@@ -12,11 +12,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<fs::path> InstalledPlugin() {
+// The installed C++ library: in the host's autoload folder, or beside it when
+// the install put the C-interface library there instead.
+std::vector<fs::path> InstalledPlugins() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
-  return executable.parent_path().parent_path() / "lib" / "avisynth" / TONEWRIGHT_PLUGIN_FILE_NAME;
+  if (error) return {};
+  const fs::path lib = executable.parent_path().parent_path() / "lib";
+  return {lib / "avisynth" / TONEWRIGHT_PLUGIN_FILE_NAME,
+          lib / "levelwise" / TONEWRIGHT_PLUGIN_FILE_NAME};
 }
 
 embedded_host::PluginLibrary LoadLibrary(const std::string& path) {
@@ -31,8 +35,7 @@ embedded_host::PluginLibrary LoadLibrary(const std::string& path) {
 
 std::string LocatePlugin(const std::optional<std::string>& given) {
   if (given) return *given;
-  std::vector<fs::path> candidates;
-  if (const auto installed = InstalledPlugin()) candidates.push_back(*installed);
+  std::vector<fs::path> candidates = InstalledPlugins();
   candidates.emplace_back(TONEWRIGHT_BUILD_TREE_PLUGIN);
   std::string looked;
   for (const fs::path& candidate : candidates) {

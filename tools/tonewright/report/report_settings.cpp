@@ -20,7 +20,12 @@ class BoundArguments {
   BoundArguments(const RegisteredFunction& function, const std::vector<NamedArgument>& named)
       : function_(function), named_(named) {}
 
-  AVSValue operator[](int position) const {
+  const char* String(int position, const char* def) const { return At(position).AsString(def); }
+  int Int(int position, int def) const { return At(position).AsInt(def); }
+  double Float(int position, float def) const { return At(position).AsFloat(def); }
+
+ private:
+  AVSValue At(int position) const {
     const std::string& name = function_.parameters[static_cast<size_t>(position)].name;
     for (const NamedArgument& argument : named_) {
       if (correction::EqualsIgnoringAsciiCase(argument.name, name)) return argument.value;
@@ -28,7 +33,6 @@ class BoundArguments {
     return AVSValue();
   }
 
- private:
   const RegisteredFunction& function_;
   const std::vector<NamedArgument>& named_;
 };
