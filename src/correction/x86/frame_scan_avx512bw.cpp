@@ -10,6 +10,9 @@ namespace correction::x86 {
 
 namespace {
 
+// Lanes of 32 bits (a pixel's channel each, 32 bins) or of 16 bits (a
+// plane's sample each, 16 of its 32 bins, twice as many lanes).
+template <int kLaneBits>
 struct Ops {
   using Vector = __m512i;
   static Vector Zero() { return _mm512_setzero_si512(); }
@@ -19,14 +22,18 @@ struct Ops {
   }
   static void AddColumns(Vector v, uint32_t weight, int positions, uint32_t* counts) {
     for (int bit = 0; bit < positions; ++bit) {
-      const __mmask16 lanes = _mm512_test_epi32_mask(v, _mm512_set1_epi32(1 << bit));
+      const uint32_t lanes =
+          kLaneBits == 32 ? _mm512_test_epi32_mask(v, _mm512_set1_epi32(1 << bit))
+                          : _mm512_test_epi16_mask(v, _mm512_set1_epi16(static_cast<short>(1 << bit)));
       counts[bit] += weight * static_cast<uint32_t>(_mm_popcnt_u32(lanes));
     }
   }
 };
 
-using Counter = PositionalCounter<Ops>;
-using Upper = UpperDigits<Ops>;
+using Counter = PositionalCounter<Ops<32>>;
+using Upper = UpperDigits<Ops<32>>;
+using WordCounter = PositionalCounter<Ops<16>>;
+using WordUpper = UpperDigits<Ops<16>>;
 
 // GCC 12 takes the undefined pass-through operand of its unmasked AVX-512
 // shift and widening intrinsics for an uninitialised variable (-Wmaybe-uninitialized); the
@@ -115,73 +122,149 @@ void WriteTotals(const Totals& totals, bool counted, unsigned needs, int32_t& lo
   }
 }
 
+// Sums of eight bytes each, added to 64-bit lanes.
+LEVELWISE_INLINE __m512i AddSums(__m512i sums, __m512i bytes) {
+  return _mm512_add_epi64(sums, _mm512_sad_epu8(bytes, _mm512_setzero_si512()));
+}
+
 void Clear(uint32_t* counts, int n) {
   for (int i = 0; i < n; ++i)
     counts[i] = 0;
 }
 
-// --- Planes: 64 one-byte samples per step, as four vectors of 16 lanes.
+// --- Planes: 64 one-byte samples per step, as 32 word lanes of even and
+// 32 of odd samples. A sample in bin b sets bit b of a word for the bins
+// 0 to 15, or bit b - 16 of a word for the bins 16 to 31; each half of the
+// bins has a counter of its own. Shifts of words by a count of 16 or more
+// give 0, which leaves the other half's word empty without a mask.
 
-struct BinOf {
-  LEVELWISE_INLINE __m512i operator()(__m512i sample) const {
-    return ShiftLanesRight<kBinShift>(sample);
-  }
-};
+constexpr int kHalfBins = kBinCount / 2;
 
-struct LevelIn {
-  __m512i first_level;
-  LEVELWISE_INLINE __m512i operator()(__m512i sample) const {
-    return _mm512_sub_epi32(sample, first_level);
-  }
-};
-
-template <bool kTail, unsigned kNeeds, class Index>
-LEVELWISE_INLINE void PlaneChunk(const uint8_t* p, __mmask64 valid, Index index, Counter& counter,
-                                 unsigned& pairs, Totals& totals) {
-  if constexpr ((kNeeds & (kScanRange | kScanSum)) != 0) {
-    const __m512i bytes = kTail ? _mm512_maskz_loadu_epi8(valid, p) : _mm512_loadu_si512(p);
-    if constexpr ((kNeeds & kScanRange) != 0) {
-      // Bytes beyond the row load as 0: they may not lower the smallest, and
-      // cannot raise the largest.
-      totals.low = kTail ? _mm512_mask_min_epu8(totals.low, valid, totals.low, bytes)
-                         : _mm512_min_epu8(totals.low, bytes);
-      totals.high = _mm512_max_epu8(totals.high, bytes);
-    }
-    if constexpr ((kNeeds & kScanSum) != 0)
-      totals.sum = _mm512_add_epi64(totals.sum, _mm512_sad_epu8(bytes, _mm512_setzero_si512()));
-  }
-  // Written out four times, not looped: the compiler would keep a loop's
-  // vectors in memory.
-  const auto quarter = [&](int q) {
-    const uint8_t* samples = p + 16 * q;
-    if constexpr (kTail) {
-      const __mmask16 kept = static_cast<__mmask16>(valid >> (16 * q));
-      return OneHot(kept, index(WidenBytes(_mm_maskz_loadu_epi8(kept, samples))));
-    } else {
-      return OneHot(
-          index(WidenBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)))));
-    }
-  };
-  counter.AddTwoPairs(pairs, quarter(0), quarter(1), quarter(2), quarter(3));
-  pairs += 2;
+LEVELWISE_INLINE __m512i OneHotWords(__m512i index) {
+  return _mm512_maskz_sllv_epi16(~__mmask32{0}, _mm512_set1_epi16(1), index);
 }
 
-template <unsigned kNeeds, class Index>
+LEVELWISE_INLINE __m512i OneHotWords(__mmask32 lanes, __m512i index) {
+  return _mm512_maskz_sllv_epi16(lanes, _mm512_set1_epi16(1), index);
+}
+
+inline __mmask32 FirstWords(ptrdiff_t count) {
+  return count >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((uint32_t{1} << count) - 1);
+}
+
+// A step's even and odd samples, each in the low bits of a word lane.
+struct EvenOdd {
+  __m512i even, odd;
+};
+
+// Bins of the samples.
+struct BinOf {
+  LEVELWISE_INLINE EvenOdd operator()(__m512i bytes) const {
+    const __m512i even =
+        _mm512_and_si512(ShiftWordsRight<kBinShift>(bytes), _mm512_set1_epi16(kBinCount - 1));
+    return {even, ShiftWordsRight<8 + kBinShift>(bytes)};
+  }
+};
+
+// Levels of the samples counted from the first level of one bin: 0 to 7
+// inside it, 8 or more (or below 0, as a large unsigned word) outside.
+struct LevelIn {
+  __m512i first_level;
+  LEVELWISE_INLINE EvenOdd operator()(__m512i bytes) const {
+    const __m512i even = _mm512_and_si512(bytes, _mm512_set1_epi16(0xFF));
+    return {_mm512_sub_epi16(even, first_level),
+            _mm512_sub_epi16(ShiftWordsRight<8>(bytes), first_level)};
+  }
+};
+
+// One step's word lanes: of the bins 0 to 15 (for levels: of the levels 0
+// to 15 from the first) and of the bins 16 to 31, each for the even and the
+// odd samples.
+struct StepWords {
+  __m512i low_even, low_odd, high_even, high_odd;
+};
+
+template <bool kTail, unsigned kNeeds, bool kBothHalves, class Index>
+LEVELWISE_INLINE StepWords PlaneStep(const uint8_t* p, ptrdiff_t count, Index index,
+                                     Totals& totals) {
+  const __mmask64 valid = kTail ? FirstBytes(count) : ~__mmask64{0};
+  const __m512i bytes = kTail ? _mm512_maskz_loadu_epi8(valid, p) : _mm512_loadu_si512(p);
+  if constexpr ((kNeeds & kScanRange) != 0) {
+    // Bytes beyond the row load as 0: they may not lower the smallest, and
+    // cannot raise the largest.
+    totals.low = kTail ? _mm512_mask_min_epu8(totals.low, valid, totals.low, bytes)
+                       : _mm512_min_epu8(totals.low, bytes);
+    totals.high = _mm512_max_epu8(totals.high, bytes);
+  }
+  if constexpr ((kNeeds & kScanSum) != 0)
+    totals.sum = AddSums(totals.sum, bytes);
+  const EvenOdd at = index(bytes);
+  const __mmask32 even_kept = kTail ? FirstWords((count + 1) / 2) : ~__mmask32{0};
+  const __mmask32 odd_kept = kTail ? FirstWords(count / 2) : ~__mmask32{0};
+  const auto words = [&](__mmask32 kept, __m512i at) {
+    return kTail ? OneHotWords(kept, at) : OneHotWords(at);
+  };
+  StepWords step{};
+  step.low_even = words(even_kept, at.even);
+  step.low_odd = words(odd_kept, at.odd);
+  if constexpr (kBothHalves) {
+    const __m512i half = _mm512_set1_epi16(kHalfBins);
+    step.high_even = words(even_kept, _mm512_xor_si512(at.even, half));
+    step.high_odd = words(odd_kept, _mm512_xor_si512(at.odd, half));
+  }
+  return step;
+}
+
+template <unsigned kNeeds, bool kBothHalves, class Index>
 void ScanPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, Index index,
-                   uint32_t* counts, int positions, Totals& totals) {
-  Upper upper(counts, positions);
-  Counter counter(upper);
+                   uint32_t* counts, int positions, Totals& result) {
+  // A copy of its own: the loop's calls out of line might otherwise reach
+  // the caller's totals, and every step would store them.
+  Totals totals = result;
+  WordUpper low_digits(counts, positions);
+  WordUpper high_digits(counts + kHalfBins, positions);
+  WordCounter low(low_digits);
+  WordCounter high(high_digits);
+  const auto add = [&](unsigned pair, const StepWords& step) LEVELWISE_INLINE_LAMBDA {
+    low.AddPair(pair, step.low_even, step.low_odd);
+    if constexpr (kBothHalves) high.AddPair(pair, step.high_even, step.high_odd);
+  };
   unsigned pairs = 0;
   for (ptrdiff_t y = 0; y < height; ++y) {
     const uint8_t* row = first_row + y * pitch;
-    ptrdiff_t x = 0;
-    for (; x + kChunkBytes <= width; x += kChunkBytes)
-      PlaneChunk<false, kNeeds>(row + x, ~__mmask64{0}, index, counter, pairs, totals);
-    if (x < width) {
-      PlaneChunk<true, kNeeds>(row + x, FirstBytes(width - x), index, counter, pairs, totals);
+    const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      add(pair, PlaneStep<false, kNeeds, kBothHalves>(row + kChunkBytes * i, kChunkBytes, index,
+                                                      totals));
+    };
+    const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      // Four steps written out, not looped: the compiler would keep a
+      // loop's vectors in memory.
+      const auto step = [&](int k) LEVELWISE_INLINE_LAMBDA {
+        return PlaneStep<false, kNeeds, kBothHalves>(row + kChunkBytes * (i + k), kChunkBytes,
+                                                     index, totals);
+      };
+      const StepWords s0 = step(0);
+      const StepWords s1 = step(1);
+      const StepWords s2 = step(2);
+      const StepWords s3 = step(3);
+      low.AddFourPairs(pair, {s0.low_even, s1.low_even, s2.low_even, s3.low_even},
+                       {s0.low_odd, s1.low_odd, s2.low_odd, s3.low_odd});
+      if constexpr (kBothHalves) {
+        high.AddFourPairs(pair, {s0.high_even, s1.high_even, s2.high_even, s3.high_even},
+                          {s0.high_odd, s1.high_odd, s2.high_odd, s3.high_odd});
+      }
+    };
+    const ptrdiff_t whole = width / kChunkBytes;
+    FeedPairs(whole, pairs, single, four);
+    const ptrdiff_t rest = width - whole * kChunkBytes;
+    if (rest > 0) {
+      add(pairs++, PlaneStep<true, kNeeds, kBothHalves>(row + whole * kChunkBytes, rest, index,
+                                                        totals));
     }
   }
-  counter.Finish(pairs);
+  low.Finish(pairs);
+  if constexpr (kBothHalves) high.Finish(pairs);
+  result = totals;
 }
 
 template <unsigned kNeeds>
@@ -192,8 +275,8 @@ struct ScanPlaneWith {
     const bool counted = width > 0 && height > 0;
     Totals totals;
     if (counted) {
-      ScanPlaneRows<kNeeds>(first_row, pitch, width, height, BinOf{}, scan->bins, kBinCount,
-                            totals);
+      ScanPlaneRows<kNeeds, true>(first_row, pitch, width, height, BinOf{}, scan->bins, kHalfBins,
+                                  totals);
     }
     WriteTotals(totals, counted, kNeeds, scan->low, scan->high, scan->sum);
   }
@@ -206,11 +289,12 @@ struct ScanPlaneWith {
 // B, G and R of every pixel; never A.
 constexpr __mmask64 kColourBytes = 0x7777777777777777u;
 
-// Each pixel's brightest channel, in the low byte of its lane.
+// Each pixel's brightest channel, in the low byte of its lane, the other
+// three bytes 0.
 LEVELWISE_INLINE __m512i Brightest(__m512i pixels) {
+  constexpr __mmask64 kLowBytes = 0x1111111111111111u;
   const __m512i pairs = _mm512_max_epu8(pixels, ShiftLanesRight<8>(pixels));
-  const __m512i all = _mm512_max_epu8(pairs, ShiftLanesRight<16>(pixels));
-  return _mm512_and_si512(all, _mm512_set1_epi32(0xFF));
+  return _mm512_maskz_max_epu8(kLowBytes, pairs, ShiftLanesRight<16>(pixels));
 }
 
 struct PixelLanes {
@@ -240,7 +324,7 @@ LEVELWISE_INLINE PixelLanes PixelChunk(const uint8_t* p, __mmask16 valid, Totals
   if constexpr ((kNeeds & (kScanSum | kScanMeasureBins)) != 0) {
     const __m512i brightest = Brightest(pixels);
     if constexpr ((kNeeds & kScanSum) != 0)
-      totals.sum = _mm512_add_epi64(totals.sum, _mm512_sad_epu8(brightest, _mm512_setzero_si512()));
+      totals.sum = AddSums(totals.sum, brightest);
     if constexpr ((kNeeds & kScanMeasureBins) != 0)
       lanes.measure = one_hot(ShiftLanesRight<kBinShift>(brightest));
   }
@@ -254,6 +338,60 @@ LEVELWISE_INLINE void AddPixelPair(unsigned pair, const PixelLanes& a, const Pix
   green.AddPair(pair, a.green, b.green);
   red.AddPair(pair, a.red, b.red);
   if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.AddPair(pair, a.measure, b.measure);
+}
+
+// One channel's lanes of eight steps of 16 pixels from p.
+template <class Lanes>
+LEVELWISE_INLINE void FourPairsOf(const uint8_t* p, unsigned pair, Lanes lanes,
+                                  Counter& counter) {
+  const auto at = [&](int k) LEVELWISE_INLINE_LAMBDA {
+    return lanes(_mm512_loadu_si512(p + 4 * kChunkPixels * k));
+  };
+  counter.AddFourPairs(pair, {at(0), at(2), at(4), at(6)}, {at(1), at(3), at(5), at(7)});
+}
+
+template <unsigned kNeeds>
+LEVELWISE_INLINE void FourPixelPairs(const uint8_t* p, unsigned pair, Totals& totals,
+                                     Counter& blue, Counter& green, Counter& red,
+                                     Counter& measure) {
+  const __m512i bin_mask = _mm512_set1_epi32(kBinCount - 1);
+  FourPairsOf(
+      p, pair,
+      [&](__m512i pixels) LEVELWISE_INLINE_LAMBDA {
+        if constexpr ((kNeeds & kScanRange) != 0) {
+          totals.low = _mm512_mask_min_epu8(totals.low, kColourBytes, totals.low, pixels);
+          totals.high = _mm512_mask_max_epu8(totals.high, kColourBytes, totals.high, pixels);
+        }
+        return OneHot(_mm512_and_si512(ShiftLanesRight<kBinShift>(pixels), bin_mask));
+      },
+      blue);
+  FourPairsOf(
+      p, pair,
+      [&](__m512i pixels) LEVELWISE_INLINE_LAMBDA {
+        return OneHot(_mm512_and_si512(ShiftLanesRight<8 + kBinShift>(pixels), bin_mask));
+      },
+      green);
+  FourPairsOf(
+      p, pair,
+      [&](__m512i pixels) LEVELWISE_INLINE_LAMBDA {
+        return OneHot(_mm512_and_si512(ShiftLanesRight<16 + kBinShift>(pixels), bin_mask));
+      },
+      red);
+  if constexpr ((kNeeds & kScanMeasureBins) != 0) {
+    FourPairsOf(
+        p, pair,
+        [&](__m512i pixels) LEVELWISE_INLINE_LAMBDA {
+          const __m512i brightest = Brightest(pixels);
+          if constexpr ((kNeeds & kScanSum) != 0) totals.sum = AddSums(totals.sum, brightest);
+          return OneHot(ShiftLanesRight<kBinShift>(brightest));
+        },
+        measure);
+  } else if constexpr ((kNeeds & kScanSum) != 0) {
+    for (int k = 0; k < 8; ++k) {
+      const __m512i pixels = _mm512_loadu_si512(p + 4 * kChunkPixels * k);
+      totals.sum = AddSums(totals.sum, Brightest(pixels));
+    }
+  }
 }
 
 template <unsigned kNeeds>
@@ -270,7 +408,8 @@ struct ScanRGB32With {
   }
 
   static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                    RGB32Scan* scan, Totals& totals) {
+                    RGB32Scan* scan, Totals& result) {
+    Totals totals = result;  // of its own, as for planes
     Upper blue_digits(scan->channel_bins[0], kBinCount);
     Upper green_digits(scan->channel_bins[1], kBinCount);
     Upper red_digits(scan->channel_bins[2], kBinCount);
@@ -282,13 +421,22 @@ struct ScanRGB32With {
     unsigned pairs = 0;
     for (ptrdiff_t y = 0; y < height; ++y) {
       const uint8_t* row = first_row + y * pitch;
-      ptrdiff_t x = 0;
-      for (; x + 2 * kChunkPixels <= width; x += 2 * kChunkPixels) {
-        const PixelLanes a = PixelChunk<false, kNeeds>(row + 4 * x, kAllLanes, totals);
-        const PixelLanes b =
-            PixelChunk<false, kNeeds>(row + 4 * (x + kChunkPixels), kAllLanes, totals);
-        AddPixelPair<kNeeds>(pairs++, a, b, blue, green, red, measure);
-      }
+      const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+        const uint8_t* p = row + 4 * 2 * kChunkPixels * i;
+        const PixelLanes a = PixelChunk<false, kNeeds>(p, kAllLanes, totals);
+        const PixelLanes b = PixelChunk<false, kNeeds>(p + 4 * kChunkPixels, kAllLanes, totals);
+        AddPixelPair<kNeeds>(pair, a, b, blue, green, red, measure);
+      };
+      // Four pairs a channel at a time: each channel's tree takes its eight
+      // vectors without a branch, and only one tree's digits are in use at
+      // once. The pixels are loaded again for each channel, from the cache.
+      const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+        const uint8_t* p = row + 4 * 2 * kChunkPixels * i;
+        FourPixelPairs<kNeeds>(p, pair, totals, blue, green, red, measure);
+      };
+      const ptrdiff_t whole = width / (2 * kChunkPixels);
+      FeedPairs(whole, pairs, single, four);
+      const ptrdiff_t x = whole * 2 * kChunkPixels;
       if (x == width) continue;
       const ptrdiff_t rest = width - x - kChunkPixels;
       const PixelLanes a = PixelChunk<true, kNeeds>(row + 4 * x, FirstLanes(width - x), totals);
@@ -300,6 +448,7 @@ struct ScanRGB32With {
     green.Finish(pairs);
     red.Finish(pairs);
     if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.Finish(pairs);
+    result = totals;
   }
 };
 
@@ -307,22 +456,30 @@ void LevelsOfBrightestRows(const uint8_t* first_row, ptrdiff_t pitch, int width,
                            __m512i first_level, uint32_t* levels) {
   Upper upper(levels, kLevelsPerBin);
   Counter counter(upper);
-  unsigned pairs = 0;
-  const auto lanes = [&](const uint8_t* p, __mmask16 valid) {
-    const __m512i pixels = _mm512_maskz_loadu_epi32(valid, p);
-    return OneHot(valid, _mm512_sub_epi32(Brightest(pixels), first_level));
+  const auto level_lanes = [&](__m512i pixels) LEVELWISE_INLINE_LAMBDA {
+    return OneHot(_mm512_sub_epi32(Brightest(pixels), first_level));
   };
+  unsigned pairs = 0;
   for (ptrdiff_t y = 0; y < height; ++y) {
     const uint8_t* row = first_row + y * pitch;
-    ptrdiff_t x = 0;
-    for (; x + 2 * kChunkPixels <= width; x += 2 * kChunkPixels) {
-      counter.AddPair(pairs++, lanes(row + 4 * x, kAllLanes),
-                      lanes(row + 4 * (x + kChunkPixels), kAllLanes));
-    }
+    const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      const uint8_t* p = row + 4 * 2 * kChunkPixels * i;
+      counter.AddPair(pair, level_lanes(_mm512_loadu_si512(p)),
+                      level_lanes(_mm512_loadu_si512(p + 4 * kChunkPixels)));
+    };
+    const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      FourPairsOf(row + 4 * 2 * kChunkPixels * i, pair, level_lanes, counter);
+    };
+    const ptrdiff_t whole = width / (2 * kChunkPixels);
+    FeedPairs(whole, pairs, single, four);
+    const ptrdiff_t x = whole * 2 * kChunkPixels;
     if (x == width) continue;
-    const ptrdiff_t rest = width - x - kChunkPixels;
-    counter.AddPair(pairs++, lanes(row + 4 * x, FirstLanes(width - x)),
-                    lanes(row + 4 * (x + kChunkPixels), rest > 0 ? FirstLanes(rest) : 0));
+    const auto tail_lanes = [&](ptrdiff_t at) {
+      const __mmask16 valid = at < width ? FirstLanes(width - at) : 0;
+      const __m512i pixels = _mm512_maskz_loadu_epi32(valid, row + 4 * at);
+      return OneHot(valid, _mm512_sub_epi32(Brightest(pixels), first_level));
+    };
+    counter.AddPair(pairs++, tail_lanes(x), tail_lanes(x + kChunkPixels));
   }
   counter.Finish(pairs);
 }
@@ -344,8 +501,8 @@ void CountBinLevelsPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int 
                                  int bin, uint32_t* levels) {
   if (width <= 0 || height <= 0) return;
   Totals unused;
-  const LevelIn index{_mm512_set1_epi32(bin * kLevelsPerBin)};
-  ScanPlaneRows<0>(first_row, pitch, width, height, index, levels, kLevelsPerBin, unused);
+  const LevelIn index{_mm512_set1_epi16(static_cast<short>(bin * kLevelsPerBin))};
+  ScanPlaneRows<0, false>(first_row, pitch, width, height, index, levels, kLevelsPerBin, unused);
 }
 
 void CountBinLevelsRGB32AVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,

@@ -30,8 +30,10 @@
 
 #if defined(_MSC_VER) && !defined(__clang__)
 #define LEVELWISE_INLINE __forceinline
+#define LEVELWISE_INLINE_LAMBDA
 #else
 #define LEVELWISE_INLINE inline __attribute__((always_inline))
+#define LEVELWISE_INLINE_LAMBDA __attribute__((always_inline))
 #endif
 
 namespace correction::x86 {
@@ -71,13 +73,31 @@ struct CarrySaveTree {
     return AddFour(pair + 1, Add(twos, first, second), out);
   }
 
+  // Adds pairs number `pair` (a multiple of four) to pair + 3 at once,
+  // without a branch until their carries of eight times the weight.
+  LEVELWISE_INLINE bool AddFourPairs(unsigned pair, const Vector (&a)[4], const Vector (&b)[4],
+                                     Vector& out) {
+    const Vector two0 = Add(ones, a[0], b[0]);
+    const Vector two1 = Add(ones, a[1], b[1]);
+    const Vector four0 = Add(twos, two0, two1);
+    const Vector two2 = Add(ones, a[2], b[2]);
+    const Vector two3 = Add(ones, a[3], b[3]);
+    const Vector four1 = Add(twos, two2, two3);
+    return AddEight(pair + 3, Add(fours, four0, four1), out);
+  }
+
   // The carries of pair number `pair` (odd) and the one before it.
   LEVELWISE_INLINE bool AddFour(unsigned pair, Vector four, Vector& out) {
     if ((pair & 2) == 0) {
       waiting_four = four;
       return false;
     }
-    const Vector eight = Add(fours, waiting_four, four);
+    return AddEight(pair, Add(fours, waiting_four, four), out);
+  }
+
+  // The carries of pair number `pair` (3 more than a multiple of four) and
+  // the three before it.
+  LEVELWISE_INLINE bool AddEight(unsigned pair, Vector eight, Vector& out) {
     if ((pair & 4) == 0) {
       waiting_eight = eight;
       return false;
@@ -168,6 +188,12 @@ class PositionalCounter {
     if (tree_.AddTwoPairs(pair, a, b, c, d, sixteens)) upper_.Add(sixteens);
   }
 
+  // Pairs number `pair` (a multiple of four) to pair + 3: a[i] and b[i].
+  LEVELWISE_INLINE void AddFourPairs(unsigned pair, const Vector (&a)[4], const Vector (&b)[4]) {
+    Vector sixteens;
+    if (tree_.AddFourPairs(pair, a, b, sixteens)) upper_.Add(sixteens);
+  }
+
   // Adds every count still held after `pairs` pairs to the counts; the
   // counter is spent after. Inline, so that the digits never need an
   // address and stay in registers through the kernel's loop.
@@ -181,6 +207,20 @@ class PositionalCounter {
   CarrySaveTree<Ops> tree_;
   UpperDigits<Ops>& upper_;
 };
+
+// Feeds `count` pairs of a row, numbered on from `pairs`: one at a time
+// (single(i, pair)) until the number is a multiple of four, then four at a
+// time (four(i, pair)), then one at a time again for the rest.
+template <class Single, class Four>
+LEVELWISE_INLINE void FeedPairs(ptrdiff_t count, unsigned& pairs, Single single, Four four) {
+  ptrdiff_t i = 0;
+  for (; i < count && (pairs & 3) != 0; ++i)
+    single(i, pairs++);
+  for (; i + 4 <= count; i += 4, pairs += 4)
+    four(i, pairs);
+  for (; i < count; ++i)
+    single(i, pairs++);
+}
 
 // Runs Body<kNeeds>::Run(args...) for the needs (ScanNeeds) among `all`
 // that are asked for, so that each combination has a loop of its own.
