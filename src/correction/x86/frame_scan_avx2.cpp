@@ -10,6 +10,9 @@ namespace correction::x86 {
 
 namespace {
 
+// Lanes of 32 bits (a sample each, 32 bins) or of 8 bits (a plane's sample
+// each, the eight levels of one bin).
+template <int kLaneBits>
 struct Ops {
   using Vector = __m256i;
   static Vector Zero() { return _mm256_setzero_si256(); }
@@ -19,18 +22,24 @@ struct Ops {
   static Vector Carry(Vector a, Vector b, Vector c) {
     return _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(_mm256_xor_si256(a, b), c));
   }
-  // Bit `bit` of each lane moved to the lane's top, where movemask finds it.
+  // Bit `bit` of each lane moved to the lane's top, where movemask finds it
+  // (for bytes, a shift of words moves no bit of a low byte to the top of
+  // the high one).
   static void AddColumns(Vector v, uint32_t weight, int positions, uint32_t* counts) {
     for (int bit = 0; bit < positions; ++bit) {
-      const __m256i top = _mm256_sll_epi32(v, _mm_cvtsi32_si128(31 - bit));
-      const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(top));
+      const __m128i shift = _mm_cvtsi32_si128(kLaneBits - 1 - bit);
+      const int lanes = kLaneBits == 32
+                            ? _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_sll_epi32(v, shift)))
+                            : _mm256_movemask_epi8(_mm256_sll_epi16(v, shift));
       counts[bit] += weight * static_cast<uint32_t>(_mm_popcnt_u32(static_cast<unsigned>(lanes)));
     }
   }
 };
 
-using Counter = PositionalCounter<Ops>;
-using Upper = UpperDigits<Ops>;
+using Counter = PositionalCounter<Ops<32>>;
+using Upper = UpperDigits<Ops<32>>;
+using ByteCounter = PositionalCounter<Ops<8>>;
+using ByteUpper = UpperDigits<Ops<8>>;
 
 constexpr int kStepBytes = 32;   // four vectors of eight samples
 constexpr int kPairPixels = 16;  // two vectors of eight pixels
@@ -99,29 +108,9 @@ LEVELWISE_INLINE void AddToBin(uint32_t* counts, unsigned value, unsigned first_
 
 // --- Planes: 32 one-byte samples per step, as four vectors of eight lanes.
 
-// Where a sample is counted: its bin, or its level within one bin.
-struct Placement {
-  __m256i first_level;
-  unsigned first;
-  int shift;  // kBinShift for bins, 0 for levels
-  unsigned count;
-  LEVELWISE_INLINE __m256i operator()(__m256i samples) const {
-    return _mm256_srl_epi32(_mm256_sub_epi32(samples, first_level), _mm_cvtsi32_si128(shift));
-  }
-};
-
-Placement Bins() {
-  return {_mm256_setzero_si256(), 0, kBinShift, kBinCount};
-}
-
-Placement LevelsOf(int bin) {
-  const unsigned first = static_cast<unsigned>(bin) * kLevelsPerBin;
-  return {_mm256_set1_epi32(static_cast<int>(first)), first, 0, kLevelsPerBin};
-}
-
 template <unsigned kNeeds>
-LEVELWISE_INLINE void PlaneStep(const uint8_t* p, const Placement& place, Counter& counter,
-                                unsigned& pairs, Totals& totals) {
+LEVELWISE_INLINE void PlaneStep(const uint8_t* p, Counter& counter, unsigned& pairs,
+                                Totals& totals) {
   if constexpr ((kNeeds & (kScanRange | kScanSum)) != 0) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     if constexpr ((kNeeds & kScanRange) != 0) {
@@ -131,28 +120,32 @@ LEVELWISE_INLINE void PlaneStep(const uint8_t* p, const Placement& place, Counte
     if constexpr ((kNeeds & kScanSum) != 0)
       totals.sum = _mm256_add_epi64(totals.sum, _mm256_sad_epu8(bytes, _mm256_setzero_si256()));
   }
-  const auto eighth = [&](int q) { return OneHot(place(EightSamples(p + 8 * q))); };
+  const auto eighth = [&](int q) LEVELWISE_INLINE_LAMBDA {
+    return OneHot(_mm256_srli_epi32(EightSamples(p + 8 * q), kBinShift));
+  };
   counter.AddTwoPairs(pairs, eighth(0), eighth(1), eighth(2), eighth(3));
   pairs += 2;
 }
 
 template <unsigned kNeeds>
 void ScanPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                   const Placement& place, uint32_t* counts, Totals& totals) {
-  Upper upper(counts, static_cast<int>(place.count));
+                   uint32_t* bins, Totals& result) {
+  Totals totals = result;  // of its own, so that the loop keeps it in registers
+  Upper upper(bins, kBinCount);
   Counter counter(upper);
   unsigned pairs = 0;
   for (ptrdiff_t y = 0; y < height; ++y) {
     const uint8_t* row = first_row + y * pitch;
     ptrdiff_t x = 0;
     for (; x + kStepBytes <= width; x += kStepBytes)
-      PlaneStep<kNeeds>(row + x, place, counter, pairs, totals);
+      PlaneStep<kNeeds>(row + x, counter, pairs, totals);
     for (; x < width; ++x) {
       totals.AddOne(row[x], kNeeds);
-      AddToBin(counts, row[x], place.first, place.shift, place.count);
+      AddToBin(bins, row[x], 0, kBinShift, kBinCount);
     }
   }
   counter.Finish(pairs);
+  result = totals;
 }
 
 template <unsigned kNeeds>
@@ -162,8 +155,27 @@ struct ScanPlaneWith {
     Clear(scan->bins, kBinCount);
     const bool counted = width > 0 && height > 0;
     Totals totals;
-    if (counted) ScanPlaneRows<kNeeds>(first_row, pitch, width, height, Bins(), scan->bins, totals);
+    if (counted) ScanPlaneRows<kNeeds>(first_row, pitch, width, height, scan->bins, totals);
     WriteTotals(totals, counted, kNeeds, scan->low, scan->high, scan->sum);
+  }
+};
+
+// The eight levels of one bin, a byte lane per sample: 1 << (sample - first
+// level) from a table, for the samples whose difference is below 8.
+struct LevelBytes {
+  unsigned first;
+  __m256i first_level;
+  __m256i table;
+
+  explicit LevelBytes(int bin)
+      : first(static_cast<unsigned>(bin) * kLevelsPerBin),
+        first_level(_mm256_set1_epi8(static_cast<char>(first))),
+        table(_mm256_set1_epi64x(0x8040201008040201)) {}
+
+  LEVELWISE_INLINE __m256i operator()(__m256i bytes) const {
+    const __m256i offset = _mm256_sub_epi8(bytes, first_level);
+    const __m256i inside = _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(7)), offset);
+    return _mm256_and_si256(_mm256_shuffle_epi8(table, offset), inside);
   }
 };
 
@@ -235,7 +247,8 @@ struct ScanRGB32With {
   }
 
   static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                    RGB32Scan* scan, Totals& totals) {
+                    RGB32Scan* scan, Totals& result) {
+    Totals totals = result;  // of its own, so that the loop keeps it in registers
     uint32_t* const counts[4] = {scan->channel_bins[0], scan->channel_bins[1],
                                  scan->channel_bins[2], scan->measure_bins};
     Upper blue_digits(counts[0], kBinCount);
@@ -267,6 +280,7 @@ struct ScanRGB32With {
     green.Finish(pairs);
     red.Finish(pairs);
     if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.Finish(pairs);
+    result = totals;
   }
 };
 
@@ -286,8 +300,22 @@ void ScanRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int hei
 void CountBinLevelsPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                              int bin, uint32_t* levels) {
   if (width <= 0 || height <= 0) return;
-  Totals unused;
-  ScanPlaneRows<0>(first_row, pitch, width, height, LevelsOf(bin), levels, unused);
+  ByteUpper upper(levels, kLevelsPerBin);
+  ByteCounter counter(upper);
+  const LevelBytes level_bytes(bin);
+  const auto at = [&](const uint8_t* p) LEVELWISE_INLINE_LAMBDA {
+    return level_bytes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  };
+  unsigned pairs = 0;
+  for (ptrdiff_t y = 0; y < height; ++y) {
+    const uint8_t* row = first_row + y * pitch;
+    ptrdiff_t x = 0;
+    for (; x + 2 * kStepBytes <= width; x += 2 * kStepBytes)
+      counter.AddPair(pairs++, at(row + x), at(row + x + kStepBytes));
+    for (; x < width; ++x)
+      AddToBin(levels, row[x], level_bytes.first, 0, kLevelsPerBin);
+  }
+  counter.Finish(pairs);
 }
 
 void CountBinLevelsRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
@@ -296,20 +324,22 @@ void CountBinLevelsRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int widt
   Upper upper(levels, kLevelsPerBin);
   Counter counter(upper);
   unsigned pairs = 0;
-  const Placement place = LevelsOf(bin);
+  const unsigned first = static_cast<unsigned>(bin) * kLevelsPerBin;
+  const __m256i first_level = _mm256_set1_epi32(static_cast<int>(first));
+  const auto level_lanes = [&](const uint8_t* p) LEVELWISE_INLINE_LAMBDA {
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return OneHot(_mm256_sub_epi32(Brightest(pixels), first_level));
+  };
   for (ptrdiff_t y = 0; y < height; ++y) {
     const uint8_t* row = first_row + y * pitch;
     ptrdiff_t x = 0;
     for (; x + kPairPixels <= width; x += kPairPixels) {
-      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * x));
-      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * x + 32));
-      counter.AddPair(pairs++, OneHot(place(Brightest(a))), OneHot(place(Brightest(b))));
+      counter.AddPair(pairs++, level_lanes(row + 4 * x), level_lanes(row + 4 * x + 32));
     }
     for (; x < width; ++x) {
       const uint8_t* pixel = row + 4 * x;
       const unsigned brightest = pixel[0] > pixel[1] ? pixel[0] : pixel[1];
-      AddToBin(levels, brightest > pixel[2] ? brightest : pixel[2], place.first, 0,
-               kLevelsPerBin);
+      AddToBin(levels, brightest > pixel[2] ? brightest : pixel[2], first, 0, kLevelsPerBin);
     }
   }
   counter.Finish(pairs);

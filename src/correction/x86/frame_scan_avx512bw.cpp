@@ -10,8 +10,9 @@ namespace correction::x86 {
 
 namespace {
 
-// Lanes of 32 bits (a pixel's channel each, 32 bins) or of 16 bits (a
-// plane's sample each, 16 of its 32 bins, twice as many lanes).
+// Lanes of 32 bits (a pixel's channel each, 32 bins), of 16 bits (a
+// plane's sample each, 16 of its 32 bins, twice as many lanes) or of 8 bits
+// (a plane's sample each, the eight levels of one bin).
 template <int kLaneBits>
 struct Ops {
   using Vector = __m512i;
@@ -21,12 +22,14 @@ struct Ops {
     return _mm512_ternarylogic_epi32(a, b, c, 0xE8);
   }
   static void AddColumns(Vector v, uint32_t weight, int positions, uint32_t* counts) {
-    for (int bit = 0; bit < positions; ++bit) {
-      const uint32_t lanes =
-          kLaneBits == 32 ? _mm512_test_epi32_mask(v, _mm512_set1_epi32(1 << bit))
-                          : _mm512_test_epi16_mask(v, _mm512_set1_epi16(static_cast<short>(1 << bit)));
-      counts[bit] += weight * static_cast<uint32_t>(_mm_popcnt_u32(lanes));
-    }
+    for (int bit = 0; bit < positions; ++bit)
+      counts[bit] += weight * static_cast<uint32_t>(_mm_popcnt_u64(LanesWith(v, bit)));
+  }
+  static uint64_t LanesWith(Vector v, int bit) {
+    if constexpr (kLaneBits == 32) return _mm512_test_epi32_mask(v, _mm512_set1_epi32(1 << bit));
+    if constexpr (kLaneBits == 16)
+      return _mm512_test_epi16_mask(v, _mm512_set1_epi16(static_cast<short>(1 << bit)));
+    return _mm512_test_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(1 << bit)));
   }
 };
 
@@ -34,6 +37,8 @@ using Counter = PositionalCounter<Ops<32>>;
 using Upper = UpperDigits<Ops<32>>;
 using WordCounter = PositionalCounter<Ops<16>>;
 using WordUpper = UpperDigits<Ops<16>>;
+using ByteCounter = PositionalCounter<Ops<8>>;
+using ByteUpper = UpperDigits<Ops<8>>;
 
 // GCC 12 takes the undefined pass-through operand of its unmasked AVX-512
 // shift and widening intrinsics for an uninitialised variable (-Wmaybe-uninitialized); the
@@ -136,7 +141,8 @@ void Clear(uint32_t* counts, int n) {
 // 32 of odd samples. A sample in bin b sets bit b of a word for the bins
 // 0 to 15, or bit b - 16 of a word for the bins 16 to 31; each half of the
 // bins has a counter of its own. Shifts of words by a count of 16 or more
-// give 0, which leaves the other half's word empty without a mask.
+// give 0, which leaves the other half's word empty without a mask. (The
+// levels of one bin, for the median, take byte lanes: see LevelBytes.)
 
 constexpr int kHalfBins = kBinCount / 2;
 
@@ -152,41 +158,14 @@ inline __mmask32 FirstWords(ptrdiff_t count) {
   return count >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((uint32_t{1} << count) - 1);
 }
 
-// A step's even and odd samples, each in the low bits of a word lane.
-struct EvenOdd {
-  __m512i even, odd;
-};
-
-// Bins of the samples.
-struct BinOf {
-  LEVELWISE_INLINE EvenOdd operator()(__m512i bytes) const {
-    const __m512i even =
-        _mm512_and_si512(ShiftWordsRight<kBinShift>(bytes), _mm512_set1_epi16(kBinCount - 1));
-    return {even, ShiftWordsRight<8 + kBinShift>(bytes)};
-  }
-};
-
-// Levels of the samples counted from the first level of one bin: 0 to 7
-// inside it, 8 or more (or below 0, as a large unsigned word) outside.
-struct LevelIn {
-  __m512i first_level;
-  LEVELWISE_INLINE EvenOdd operator()(__m512i bytes) const {
-    const __m512i even = _mm512_and_si512(bytes, _mm512_set1_epi16(0xFF));
-    return {_mm512_sub_epi16(even, first_level),
-            _mm512_sub_epi16(ShiftWordsRight<8>(bytes), first_level)};
-  }
-};
-
-// One step's word lanes: of the bins 0 to 15 (for levels: of the levels 0
-// to 15 from the first) and of the bins 16 to 31, each for the even and the
-// odd samples.
+// One step's word lanes: of the bins 0 to 15 and of the bins 16 to 31, each
+// for the even and the odd samples.
 struct StepWords {
   __m512i low_even, low_odd, high_even, high_odd;
 };
 
-template <bool kTail, unsigned kNeeds, bool kBothHalves, class Index>
-LEVELWISE_INLINE StepWords PlaneStep(const uint8_t* p, ptrdiff_t count, Index index,
-                                     Totals& totals) {
+template <bool kTail, unsigned kNeeds>
+LEVELWISE_INLINE StepWords PlaneStep(const uint8_t* p, ptrdiff_t count, Totals& totals) {
   const __mmask64 valid = kTail ? FirstBytes(count) : ~__mmask64{0};
   const __m512i bytes = kTail ? _mm512_maskz_loadu_epi8(valid, p) : _mm512_loadu_si512(p);
   if constexpr ((kNeeds & kScanRange) != 0) {
@@ -196,52 +175,45 @@ LEVELWISE_INLINE StepWords PlaneStep(const uint8_t* p, ptrdiff_t count, Index in
                        : _mm512_min_epu8(totals.low, bytes);
     totals.high = _mm512_max_epu8(totals.high, bytes);
   }
-  if constexpr ((kNeeds & kScanSum) != 0)
-    totals.sum = AddSums(totals.sum, bytes);
-  const EvenOdd at = index(bytes);
+  if constexpr ((kNeeds & kScanSum) != 0) totals.sum = AddSums(totals.sum, bytes);
+  // Bins of the even samples in the low bits of each word, and of the odd.
+  const __m512i even =
+      _mm512_and_si512(ShiftWordsRight<kBinShift>(bytes), _mm512_set1_epi16(kBinCount - 1));
+  const __m512i odd = ShiftWordsRight<8 + kBinShift>(bytes);
   const __mmask32 even_kept = kTail ? FirstWords((count + 1) / 2) : ~__mmask32{0};
   const __mmask32 odd_kept = kTail ? FirstWords(count / 2) : ~__mmask32{0};
-  const auto words = [&](__mmask32 kept, __m512i at) {
-    return kTail ? OneHotWords(kept, at) : OneHotWords(at);
+  const auto words = [&](__mmask32 kept, __m512i bin) {
+    return kTail ? OneHotWords(kept, bin) : OneHotWords(bin);
   };
-  StepWords step{};
-  step.low_even = words(even_kept, at.even);
-  step.low_odd = words(odd_kept, at.odd);
-  if constexpr (kBothHalves) {
-    const __m512i half = _mm512_set1_epi16(kHalfBins);
-    step.high_even = words(even_kept, _mm512_xor_si512(at.even, half));
-    step.high_odd = words(odd_kept, _mm512_xor_si512(at.odd, half));
-  }
-  return step;
+  const __m512i half = _mm512_set1_epi16(kHalfBins);
+  return {words(even_kept, even), words(odd_kept, odd),
+          words(even_kept, _mm512_xor_si512(even, half)),
+          words(odd_kept, _mm512_xor_si512(odd, half))};
 }
 
-template <unsigned kNeeds, bool kBothHalves, class Index>
-void ScanPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, Index index,
-                   uint32_t* counts, int positions, Totals& result) {
+template <unsigned kNeeds>
+void ScanPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                   uint32_t* bins, Totals& result) {
   // A copy of its own: the loop's calls out of line might otherwise reach
   // the caller's totals, and every step would store them.
   Totals totals = result;
-  WordUpper low_digits(counts, positions);
-  WordUpper high_digits(counts + kHalfBins, positions);
+  WordUpper low_digits(bins, kHalfBins);
+  WordUpper high_digits(bins + kHalfBins, kHalfBins);
   WordCounter low(low_digits);
   WordCounter high(high_digits);
-  const auto add = [&](unsigned pair, const StepWords& step) LEVELWISE_INLINE_LAMBDA {
-    low.AddPair(pair, step.low_even, step.low_odd);
-    if constexpr (kBothHalves) high.AddPair(pair, step.high_even, step.high_odd);
-  };
   unsigned pairs = 0;
   for (ptrdiff_t y = 0; y < height; ++y) {
     const uint8_t* row = first_row + y * pitch;
     const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
-      add(pair, PlaneStep<false, kNeeds, kBothHalves>(row + kChunkBytes * i, kChunkBytes, index,
-                                                      totals));
+      const StepWords step = PlaneStep<false, kNeeds>(row + kChunkBytes * i, kChunkBytes, totals);
+      low.AddPair(pair, step.low_even, step.low_odd);
+      high.AddPair(pair, step.high_even, step.high_odd);
     };
     const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
       // Four steps written out, not looped: the compiler would keep a
       // loop's vectors in memory.
       const auto step = [&](int k) LEVELWISE_INLINE_LAMBDA {
-        return PlaneStep<false, kNeeds, kBothHalves>(row + kChunkBytes * (i + k), kChunkBytes,
-                                                     index, totals);
+        return PlaneStep<false, kNeeds>(row + kChunkBytes * (i + k), kChunkBytes, totals);
       };
       const StepWords s0 = step(0);
       const StepWords s1 = step(1);
@@ -249,22 +221,72 @@ void ScanPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int hei
       const StepWords s3 = step(3);
       low.AddFourPairs(pair, {s0.low_even, s1.low_even, s2.low_even, s3.low_even},
                        {s0.low_odd, s1.low_odd, s2.low_odd, s3.low_odd});
-      if constexpr (kBothHalves) {
-        high.AddFourPairs(pair, {s0.high_even, s1.high_even, s2.high_even, s3.high_even},
-                          {s0.high_odd, s1.high_odd, s2.high_odd, s3.high_odd});
-      }
+      high.AddFourPairs(pair, {s0.high_even, s1.high_even, s2.high_even, s3.high_even},
+                        {s0.high_odd, s1.high_odd, s2.high_odd, s3.high_odd});
     };
     const ptrdiff_t whole = width / kChunkBytes;
     FeedPairs(whole, pairs, single, four);
     const ptrdiff_t rest = width - whole * kChunkBytes;
     if (rest > 0) {
-      add(pairs++, PlaneStep<true, kNeeds, kBothHalves>(row + whole * kChunkBytes, rest, index,
-                                                        totals));
+      const StepWords step = PlaneStep<true, kNeeds>(row + whole * kChunkBytes, rest, totals);
+      low.AddPair(pairs, step.low_even, step.low_odd);
+      high.AddPair(pairs, step.high_even, step.high_odd);
+      ++pairs;
     }
   }
   low.Finish(pairs);
-  if constexpr (kBothHalves) high.Finish(pairs);
+  high.Finish(pairs);
   result = totals;
+}
+
+// The eight levels of one bin, a byte lane per sample: 1 << (sample - first
+// level) from a table, for the samples whose difference is below 8.
+struct LevelBytes {
+  __m512i first_level;
+  __m512i table;
+
+  explicit LevelBytes(int bin)
+      : first_level(_mm512_set1_epi8(static_cast<char>(bin * kLevelsPerBin))),
+        table(_mm512_set1_epi64(0x8040201008040201)) {}
+
+  LEVELWISE_INLINE __m512i operator()(__m512i bytes, __mmask64 valid) const {
+    const __m512i offset = _mm512_sub_epi8(bytes, first_level);
+    const __mmask64 inside = _mm512_mask_cmple_epu8_mask(valid, offset, _mm512_set1_epi8(7));
+    return _mm512_maskz_shuffle_epi8(inside, table, offset);
+  }
+};
+
+void CountLevelRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, int bin,
+                    uint32_t* levels) {
+  ByteUpper upper(levels, kLevelsPerBin);
+  ByteCounter counter(upper);
+  const LevelBytes level_bytes(bin);
+  const auto whole = [&](const uint8_t* p) LEVELWISE_INLINE_LAMBDA {
+    return level_bytes(_mm512_loadu_si512(p), ~__mmask64{0});
+  };
+  unsigned pairs = 0;
+  for (ptrdiff_t y = 0; y < height; ++y) {
+    const uint8_t* row = first_row + y * pitch;
+    const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      const uint8_t* p = row + 2 * kChunkBytes * i;
+      counter.AddPair(pair, whole(p), whole(p + kChunkBytes));
+    };
+    const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      const uint8_t* p = row + 2 * kChunkBytes * i;
+      const auto at = [&](int k) LEVELWISE_INLINE_LAMBDA { return whole(p + kChunkBytes * k); };
+      counter.AddFourPairs(pair, {at(0), at(2), at(4), at(6)}, {at(1), at(3), at(5), at(7)});
+    };
+    const ptrdiff_t pairs_in_row = width / (2 * kChunkBytes);
+    FeedPairs(pairs_in_row, pairs, single, four);
+    const ptrdiff_t x = pairs_in_row * 2 * kChunkBytes;
+    if (x == width) continue;
+    const auto tail = [&](ptrdiff_t at) {
+      const __mmask64 valid = at < width ? FirstBytes(width - at) : 0;
+      return level_bytes(_mm512_maskz_loadu_epi8(valid, row + at), valid);
+    };
+    counter.AddPair(pairs++, tail(x), tail(x + kChunkBytes));
+  }
+  counter.Finish(pairs);
 }
 
 template <unsigned kNeeds>
@@ -275,8 +297,7 @@ struct ScanPlaneWith {
     const bool counted = width > 0 && height > 0;
     Totals totals;
     if (counted) {
-      ScanPlaneRows<kNeeds, true>(first_row, pitch, width, height, BinOf{}, scan->bins, kHalfBins,
-                                  totals);
+      ScanPlaneRows<kNeeds>(first_row, pitch, width, height, scan->bins, totals);
     }
     WriteTotals(totals, counted, kNeeds, scan->low, scan->high, scan->sum);
   }
@@ -500,9 +521,7 @@ void ScanRGB32AVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int
 void CountBinLevelsPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                                  int bin, uint32_t* levels) {
   if (width <= 0 || height <= 0) return;
-  Totals unused;
-  const LevelIn index{_mm512_set1_epi16(static_cast<short>(bin * kLevelsPerBin))};
-  ScanPlaneRows<0, false>(first_row, pitch, width, height, index, levels, kLevelsPerBin, unused);
+  CountLevelRows(first_row, pitch, width, height, bin, levels);
 }
 
 void CountBinLevelsRGB32AVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
