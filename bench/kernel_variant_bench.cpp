@@ -95,8 +95,8 @@ void GatherStatistics(benchmark::State& state, const KernelSet* set, int pixel_t
     return;
   }
   const PlainFrame& frame = Frames(pixel_type)[0];
-  const FrameFormat format{pixel_type == VideoInfo::CS_BGR32 ? "RGB32" : "YV12", pixel_type,
-                           kWidth, kHeight};
+  const FrameFormat format{pixel_type == VideoInfo::CS_BGR32 ? "RGB32" : "YV12", pixel_type, kWidth,
+                           kHeight};
   for (auto _ : state) {
     FrameStatistics stats = StatisticsOf(frame, format, mode, *set);
     benchmark::DoNotOptimize(stats);

@@ -211,8 +211,7 @@ std::optional<double> SummaryReporter::Milliseconds(const Subject& subject) cons
 }
 
 void SummaryReporter::PrintSummary(std::ostream& out) const {
-  out << "\nKernels chosen for this processor: " << correction::SelectedKernels().name
-      << "\n";
+  out << "\nKernels chosen for this processor: " << correction::SelectedKernels().name << "\n";
 
   out << "\nFull frame request through the embedded host, per frame\n\n"
       << "| format | size | request ms | ns/pixel | copy ms | request / copy | host ms |"

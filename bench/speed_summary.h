@@ -37,9 +37,9 @@ struct Subject {
 // the subject again by it.
 std::string NameOf(const Subject& subject);
 
-inline constexpr correction::MeasureMode kBenchmarkedModes[] = {
-    correction::MeasureMode::Max, correction::MeasureMode::Average,
-    correction::MeasureMode::Median};
+inline constexpr correction::MeasureMode kBenchmarkedModes[] = {correction::MeasureMode::Max,
+                                                                correction::MeasureMode::Average,
+                                                                correction::MeasureMode::Median};
 
 // The name to register the statistics of one kernel set on a 1920x1080
 // frame of `format` ("YV12", "RGB32") in `mode` under; the summary compares

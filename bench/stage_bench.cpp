@@ -22,7 +22,6 @@ bool IsRGB32(const FrameFormat& format) {
   return format.pixel_type == VideoInfo::CS_BGR32;
 }
 
-
 struct Maps {
   ByteMap level;
   ByteMap chroma;
@@ -74,8 +73,7 @@ std::unique_ptr<StageCase> MakeCase(const FrameFormat& format) {
       new StageCase{format, GradientPlainFrames(vi), PlainFrame(vi), FilterSettings{}, {}, {}});
   FrameCorrection correction(c->settings);
   for (const PlainFrame& frame : c->frames) {
-    c->stats.push_back(
-        StatisticsOf(frame, format, c->settings.measure_mode, SelectedKernels()));
+    c->stats.push_back(StatisticsOf(frame, format, c->settings.measure_mode, SelectedKernels()));
     c->decisions.push_back(correction.Next(c->stats.back()));
   }
   return c;

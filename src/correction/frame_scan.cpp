@@ -70,8 +70,8 @@ void ScanRGB32Portable(const uint8_t* first_row, ptrdiff_t pitch, int width, int
   if (needs & kScanRange) {
     LevelCounts all{};
     for (int level = 0; level < kLevelCount; ++level) {
-      all[level] = WrappingAdd(WrappingAdd(counts.blue[level], counts.green[level]),
-                               counts.red[level]);
+      all[level] =
+          WrappingAdd(WrappingAdd(counts.blue[level], counts.green[level]), counts.red[level]);
     }
     FindRange(all, scan->low, scan->high);
   }

@@ -31,9 +31,9 @@ inline constexpr int kBinShift = 3;
 // rest saves work on planes that feed only the signature.
 enum ScanNeeds : unsigned {
   kScanBinsOnly = 0,
-  kScanRange = 1u << 0,          // smallest and largest level
-  kScanSum = 1u << 1,            // sum of the measured values
-  kScanMeasureBins = 1u << 2,    // RGB32: bins of each pixel's brightest channel
+  kScanRange = 1u << 0,        // smallest and largest level
+  kScanSum = 1u << 1,          // sum of the measured values
+  kScanMeasureBins = 1u << 2,  // RGB32: bins of each pixel's brightest channel
 };
 
 // Bin counts are modulo 2^32, as 32-bit counts that wrap.

@@ -108,11 +108,11 @@ FrameStatistics RGB32Statistics(const uint8_t* first_row, ptrdiff_t pitch, int w
   stats.pixel_count = PixelCount(width, height);
   stats.black_point = scan.low;
   stats.white_point = scan.high;
-  stats.measured_level = MeasuredLevel(
-      mode, scan.high, scan.measure_sum, scan.measure_bins, scan.counted_levels,
-      scan.measure_levels, stats.pixel_count, [&](int bin, uint32_t* levels) {
-        set.rgb32_bin_levels(first_row, pitch, width, height, bin, levels);
-      });
+  stats.measured_level =
+      MeasuredLevel(mode, scan.high, scan.measure_sum, scan.measure_bins, scan.counted_levels,
+                    scan.measure_levels, stats.pixel_count, [&](int bin, uint32_t* levels) {
+                      set.rgb32_bin_levels(first_row, pitch, width, height, bin, levels);
+                    });
   return stats;
 }
 

@@ -38,8 +38,8 @@ void ProcessRGB32(correction::FrameCorrection& correction, int width, int height
   const int output_pitch = output.Pitch(kInterleavedPlane);
 
   const correction::FilterSettings& settings = correction.settings();
-  const correction::FrameStatistics stats = correction::RGB32Statistics(
-      source_rows, source_pitch, width, height, settings.measure_mode);
+  const correction::FrameStatistics stats =
+      correction::RGB32Statistics(source_rows, source_pitch, width, height, settings.measure_mode);
   const correction::CorrectionDecision decision = correction.Next(stats);
 
   source_rows = source.ReadPtr(kInterleavedPlane);
@@ -72,8 +72,8 @@ void ProcessYV12(correction::FrameCorrection& correction, int width, int height,
   uint8_t* output_y = output.WritePtr(kPlaneY);
 
   const correction::FilterSettings& settings = correction.settings();
-  correction::FrameStatistics stats = correction::LumaStatistics(
-      source_y, source_pitch_y, width, height, settings.measure_mode);
+  correction::FrameStatistics stats =
+      correction::LumaStatistics(source_y, source_pitch_y, width, height, settings.measure_mode);
 
   const uint8_t* source_u = source.ReadPtr(kPlaneU);
   const uint8_t* source_v = source.ReadPtr(kPlaneV);

@@ -228,8 +228,7 @@ TEST(RGB32Signature, HasBlueGreenRedRunsOfEightLevelBins) {
 
 TEST(YV12Signature, HasLumaUAndVRuns) {
   for (const KernelSet* set : SetsHere()) {
-    const FrameStatistics stats =
-        YV12Of({0, 100, 200, 255}, 2, 2, 128, 16, MeasureMode::Max, *set);
+    const FrameStatistics stats = YV12Of({0, 100, 200, 255}, 2, 2, 128, 16, MeasureMode::Max, *set);
     SceneSignature expected{};
     expected[0] = 1;
     expected[12] = 1;
@@ -385,8 +384,8 @@ TEST(MeasuredLevel, StaysInsideTheTableForInconsistentCounts) {
 
 TEST(MeasuredLevel, UnknownModeMeasuresTheAverage) {
   for (const KernelSet* set : SetsHere()) {
-    const FrameStatistics stats = RGB32Of({{10, 10, 10, 0}, {200, 200, 200, 0}}, 2, 1,
-                                          static_cast<MeasureMode>(7), *set);
+    const FrameStatistics stats =
+        RGB32Of({{10, 10, 10, 0}, {200, 200, 200, 0}}, 2, 1, static_cast<MeasureMode>(7), *set);
     EXPECT_EQ(stats.measured_level, 105) << set->name;
   }
 }
@@ -443,7 +442,9 @@ FrameStatistics LevelsOf(const Reference& r, int width, int height, MeasureMode 
     for (int level = 0; level < 256; ++level)
       sum += int64_t{level} * r.measure[level];
     stats.measured_level =
-        stats.pixel_count == 0 ? 0 : static_cast<int32_t>(std::clamp<int64_t>(sum / stats.pixel_count, 0, 255));
+        stats.pixel_count == 0
+            ? 0
+            : static_cast<int32_t>(std::clamp<int64_t>(sum / stats.pixel_count, 0, 255));
   }
   return stats;
 }
@@ -457,25 +458,10 @@ void ExpectSame(const FrameStatistics& actual, const FrameStatistics& expected,
   EXPECT_EQ(actual.scene_signature, expected.scene_signature) << what;
 }
 
-// Runs of 1 to 24 equal bytes, or noise, over the whole buffer, so bytes
-// that must not count hold values too; a narrow spread of levels when
-// `narrow`, so that medians fall inside crowded bins.
-PlaneBuffer RandomPlane(ptrdiff_t pitch, int rows, bool narrow, std::mt19937& random) {
-  PlaneBuffer plane(pitch, rows, 0);
-  const ptrdiff_t stride = pitch < 0 ? -pitch : pitch;
-  uint8_t value = 0;
-  int run = 0;
-  for (int y = 0; y < rows; ++y) {
-    for (ptrdiff_t x = 0; x < stride; ++x) {
-      if (run == 0) {
-        value = static_cast<uint8_t>(narrow ? 100 + random() % 12 : random());
-        run = random() % 2 ? 1 + static_cast<int>(random() % 24) : 1;
-      }
-      plane.Row(y)[x] = value;
-      --run;
-    }
-  }
-  return plane;
+// Every level, or a narrow band of them, so that medians fall inside
+// crowded bins.
+LevelSpread Spread(bool narrow) {
+  return narrow ? LevelSpread{100, 12} : LevelSpread{};
 }
 
 std::vector<int> Widths() {
@@ -491,6 +477,12 @@ std::vector<ptrdiff_t> PitchesFor(ptrdiff_t row_bytes) {
   return {row_bytes, row_bytes + 5, -(row_bytes + 64), -row_bytes};
 }
 
+std::string Describe(const KernelSet& set, int width, int height, ptrdiff_t pitch,
+                     MeasureMode mode) {
+  return std::string(set.name) + ", " + std::to_string(width) + "x" + std::to_string(height) +
+         ", pitch " + std::to_string(pitch) + ", mode " + std::to_string(static_cast<int>(mode));
+}
+
 constexpr MeasureMode kAllModes[] = {MeasureMode::Max, MeasureMode::Average, MeasureMode::Median,
                                      static_cast<MeasureMode>(7)};
 
@@ -503,7 +495,7 @@ TEST_F(AgainstReference, RGB32) {
   for (int width : Widths()) {
     for (int height : {1, 2, 5}) {
       for (ptrdiff_t pitch : PitchesFor(ptrdiff_t{width} * 4)) {
-        PlaneBuffer plane = RandomPlane(pitch, height + 1, width % 3 == 0, random_);
+        PlaneBuffer plane = RunsPlane(pitch, height + 1, random_, Spread(width % 3 == 0));
         Reference r;
         for (int y = 0; y < height; ++y) {
           const uint8_t* pixel = plane.Row(y);
@@ -518,9 +510,7 @@ TEST_F(AgainstReference, RGB32) {
         for (MeasureMode mode : kAllModes) {
           const FrameStatistics expected = LevelsOf(r, width, height, mode);
           for (const KernelSet* set : SetsHere()) {
-            const std::string what = std::string(set->name) + ", " + std::to_string(width) + "x" +
-                                     std::to_string(height) + ", pitch " + std::to_string(pitch) +
-                                     ", mode " + std::to_string(static_cast<int>(mode));
+            const std::string what = Describe(*set, width, height, pitch, mode);
             ExpectSame(RGB32Statistics(plane.FirstRow(), pitch, width, height, mode, *set),
                        expected, what);
           }
@@ -536,9 +526,9 @@ TEST_F(AgainstReference, YV12) {
       const int chroma_width = width / 2;
       const int chroma_height = height / 2;
       for (ptrdiff_t pitch : PitchesFor(width)) {
-        PlaneBuffer luma = RandomPlane(pitch, height + 1, width % 3 == 0, random_);
-        PlaneBuffer u = RandomPlane(chroma_width + 7, chroma_height + 1, false, random_);
-        PlaneBuffer v = RandomPlane(-(chroma_width + 2), chroma_height + 1, true, random_);
+        PlaneBuffer luma = RunsPlane(pitch, height + 1, random_, Spread(width % 3 == 0));
+        PlaneBuffer u = RunsPlane(chroma_width + 7, chroma_height + 1, random_);
+        PlaneBuffer v = RunsPlane(-(chroma_width + 2), chroma_height + 1, random_, Spread(true));
         Reference r;
         for (int y = 0; y < height; ++y) {
           for (int x = 0; x < width; ++x) {
@@ -556,9 +546,7 @@ TEST_F(AgainstReference, YV12) {
         for (MeasureMode mode : kAllModes) {
           const FrameStatistics expected = LevelsOf(r, width, height, mode);
           for (const KernelSet* set : SetsHere()) {
-            const std::string what = std::string(set->name) + ", " + std::to_string(width) + "x" +
-                                     std::to_string(height) + ", pitch " + std::to_string(pitch) +
-                                     ", mode " + std::to_string(static_cast<int>(mode));
+            const std::string what = Describe(*set, width, height, pitch, mode);
             FrameStatistics stats =
                 LumaStatistics(luma.FirstRow(), pitch, width, height, mode, *set);
             AddChromaRuns(u.FirstRow(), u.pitch(), v.FirstRow(), v.pitch(), chroma_width,

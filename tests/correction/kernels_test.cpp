@@ -39,14 +39,10 @@ TEST(ChooseKernels, TakesTheWidestInstructionSetReported) {
   };
 #if defined(LEVELWISE_X86_SIMD)
   const Case cases[] = {
-      {{false, false, false, false}, "portable"},
-      {{true, false, false, false}, "portable"},
-      {{false, true, false, false}, "portable"},
-      {{true, true, false, false}, "AVX2"},
-      {{true, true, true, false}, "AVX-512 BW"},
-      {{true, true, false, true}, "AVX2"},
-      {{true, true, true, true}, "AVX-512 VBMI"},
-      {{false, true, true, true}, "portable"},
+      {{false, false, false, false}, "portable"}, {{true, false, false, false}, "portable"},
+      {{false, true, false, false}, "portable"},  {{true, true, false, false}, "AVX2"},
+      {{true, true, true, false}, "AVX-512 BW"},  {{true, true, false, true}, "AVX2"},
+      {{true, true, true, true}, "AVX-512 VBMI"}, {{false, true, true, true}, "portable"},
   };
 #else
   const Case cases[] = {{{false, false, false, false}, "portable"},

@@ -236,55 +236,73 @@ Levels8 BinLevels(BinLevelsKernel kernel, const uint8_t* first_row, ptrdiff_t pi
 // frame's statistics in every mode.
 class StatisticsCheck {
  public:
-  StatisticsCheck(const KernelSet& set, const KernelSet& portable) : set_(set), portable_(portable) {}
+  StatisticsCheck(const KernelSet& set, const KernelSet& portable)
+      : set_(set), portable_(portable) {}
 
   void Plane(const uint8_t* first_row, ptrdiff_t pitch, int width, int height) const {
+    const Frame frame{first_row, pitch, width, height};
     for (unsigned needs : kPlaneNeeds) {
-      PlaneScan actual{};
-      PlaneScan expected{};
-      set_.scan_plane(first_row, pitch, width, height, needs, &actual);
-      portable_.scan_plane(first_row, pitch, width, height, needs, &expected);
-      ExpectSamePlaneScan(actual, expected, needs, Where(width, height, pitch, needs));
+      CompareScans<PlaneScan>(set_.scan_plane, portable_.scan_plane, frame, needs,
+                              ExpectSamePlaneScan);
     }
-    for (int bin : BinsToCount(width > 0 && height > 0 ? first_row[0] : 0)) {
-      EXPECT_EQ(BinLevels(set_.plane_bin_levels, first_row, pitch, width, height, bin),
-                BinLevels(portable_.plane_bin_levels, first_row, pitch, width, height, bin))
-          << Where(width, height, pitch, 0) << ", bin " << bin;
-    }
-    for (MeasureMode mode : kModes) {
-      const FrameStatistics actual = LumaStatistics(first_row, pitch, width, height, mode, set_);
-      const FrameStatistics expected =
-          LumaStatistics(first_row, pitch, width, height, mode, portable_);
-      ExpectSameStatistics(actual, expected, Where(width, height, pitch, 0));
-    }
+    CompareBinLevels(set_.plane_bin_levels, portable_.plane_bin_levels, frame, 0);
+    CompareStatistics(LumaStatistics, frame);
   }
 
   void RGB32(const uint8_t* first_row, ptrdiff_t pitch, int width, int height) const {
+    const Frame frame{first_row, pitch, width, height};
     for (unsigned needs = 0; needs <= kAllNeeds; ++needs) {
-      RGB32Scan actual{};
-      RGB32Scan expected{};
-      set_.scan_rgb32(first_row, pitch, width, height, needs, &actual);
-      portable_.scan_rgb32(first_row, pitch, width, height, needs, &expected);
-      ExpectSameRGB32Scan(actual, expected, needs, Where(width, height, pitch, needs));
+      CompareScans<RGB32Scan>(set_.scan_rgb32, portable_.scan_rgb32, frame, needs,
+                              ExpectSameRGB32Scan);
     }
-    for (int bin : BinsToCount(width > 0 && height > 0 ? first_row[2] : 0)) {
-      EXPECT_EQ(BinLevels(set_.rgb32_bin_levels, first_row, pitch, width, height, bin),
-                BinLevels(portable_.rgb32_bin_levels, first_row, pitch, width, height, bin))
-          << Where(width, height, pitch, 0) << ", bin " << bin;
-    }
-    for (MeasureMode mode : kModes) {
-      const FrameStatistics actual = RGB32Statistics(first_row, pitch, width, height, mode, set_);
-      const FrameStatistics expected =
-          RGB32Statistics(first_row, pitch, width, height, mode, portable_);
-      ExpectSameStatistics(actual, expected, Where(width, height, pitch, 0));
-    }
+    CompareBinLevels(set_.rgb32_bin_levels, portable_.rgb32_bin_levels, frame, 2);
+    CompareStatistics(RGB32Statistics, frame);
   }
 
  private:
   static constexpr MeasureMode kModes[] = {MeasureMode::Max, MeasureMode::Average,
                                            MeasureMode::Median};
 
-  static std::vector<int> BinsToCount(uint8_t sample) { return {0, sample >> 3, 31}; }
+  struct Frame {
+    const uint8_t* first_row;
+    ptrdiff_t pitch;
+    int width;
+    int height;
+    std::string Where(unsigned needs) const { return ::Where(width, height, pitch, needs); }
+  };
+
+  template <class Scan, class Kernel, class ExpectSame>
+  static void CompareScans(Kernel kernel, Kernel portable, const Frame& f, unsigned needs,
+                           ExpectSame expect_same) {
+    Scan actual{};
+    Scan expected{};
+    kernel(f.first_row, f.pitch, f.width, f.height, needs, &actual);
+    portable(f.first_row, f.pitch, f.width, f.height, needs, &expected);
+    expect_same(actual, expected, needs, f.Where(needs));
+  }
+
+  // The first and last bins, and the bin of the frame's first byte at
+  // `offset`, which holds samples.
+  static void CompareBinLevels(BinLevelsKernel kernel, BinLevelsKernel portable, const Frame& f,
+                               int offset) {
+    const uint8_t sample = f.width > 0 && f.height > 0 ? f.first_row[offset] : 0;
+    for (int bin : {0, sample >> 3, 31}) {
+      EXPECT_EQ(BinLevels(kernel, f.first_row, f.pitch, f.width, f.height, bin),
+                BinLevels(portable, f.first_row, f.pitch, f.width, f.height, bin))
+          << f.Where(0) << ", bin " << bin;
+    }
+  }
+
+  template <class Statistics>
+  void CompareStatistics(Statistics statistics, const Frame& f) const {
+    for (MeasureMode mode : kModes) {
+      const FrameStatistics actual =
+          statistics(f.first_row, f.pitch, f.width, f.height, mode, set_);
+      const FrameStatistics expected =
+          statistics(f.first_row, f.pitch, f.width, f.height, mode, portable_);
+      ExpectSameStatistics(actual, expected, f.Where(0));
+    }
+  }
 
   static void ExpectSameStatistics(const FrameStatistics& actual, const FrameStatistics& expected,
                                    const std::string& where) {

@@ -5,6 +5,7 @@
 #include "correction/frame_scan.h"
 #include "correction/x86/kernels_x86.h"
 #include "correction/x86/positional_count.h"
+#include "correction/x86/scan_frames.h"
 
 namespace correction::x86 {
 
@@ -95,11 +96,6 @@ void WriteTotals(const Totals& totals, bool counted, unsigned needs, int32_t& lo
   }
 }
 
-void Clear(uint32_t* counts, int n) {
-  for (int i = 0; i < n; ++i)
-    counts[i] = 0;
-}
-
 LEVELWISE_INLINE void AddToBin(uint32_t* counts, unsigned value, unsigned first_level,
                                unsigned shift, unsigned bins) {
   const unsigned index = (value - first_level) >> shift;
@@ -128,35 +124,25 @@ LEVELWISE_INLINE void PlaneStep(const uint8_t* p, Counter& counter, unsigned& pa
 }
 
 template <unsigned kNeeds>
-void ScanPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                   uint32_t* bins, Totals& result) {
-  Totals totals = result;  // of its own, so that the loop keeps it in registers
-  Upper upper(bins, kBinCount);
-  Counter counter(upper);
-  unsigned pairs = 0;
-  for (ptrdiff_t y = 0; y < height; ++y) {
-    const uint8_t* row = first_row + y * pitch;
-    ptrdiff_t x = 0;
-    for (; x + kStepBytes <= width; x += kStepBytes)
-      PlaneStep<kNeeds>(row + x, counter, pairs, totals);
-    for (; x < width; ++x) {
-      totals.AddOne(row[x], kNeeds);
-      AddToBin(bins, row[x], 0, kBinShift, kBinCount);
+struct PlaneRows {
+  static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                    uint32_t* bins, Totals& result) {
+    Totals totals = result;  // of its own, so that the loop keeps it in registers
+    Upper upper(bins, kBinCount);
+    Counter counter(upper);
+    unsigned pairs = 0;
+    for (ptrdiff_t y = 0; y < height; ++y) {
+      const uint8_t* row = first_row + y * pitch;
+      ptrdiff_t x = 0;
+      for (; x + kStepBytes <= width; x += kStepBytes)
+        PlaneStep<kNeeds>(row + x, counter, pairs, totals);
+      for (; x < width; ++x) {
+        totals.AddOne(row[x], kNeeds);
+        AddToBin(bins, row[x], 0, kBinShift, kBinCount);
+      }
     }
-  }
-  counter.Finish(pairs);
-  result = totals;
-}
-
-template <unsigned kNeeds>
-struct ScanPlaneWith {
-  static void Run(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                  PlaneScan* scan) {
-    Clear(scan->bins, kBinCount);
-    const bool counted = width > 0 && height > 0;
-    Totals totals;
-    if (counted) ScanPlaneRows<kNeeds>(first_row, pitch, width, height, scan->bins, totals);
-    WriteTotals(totals, counted, kNeeds, scan->low, scan->high, scan->sum);
+    counter.Finish(pairs);
+    result = totals;
   }
 };
 
@@ -234,18 +220,7 @@ void AddOnePixel(const uint8_t* pixel, uint32_t* const* counts, Totals& totals) 
 }
 
 template <unsigned kNeeds>
-struct ScanRGB32With {
-  static void Run(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                  RGB32Scan* scan) {
-    for (uint32_t* bins : scan->channel_bins)
-      Clear(bins, kBinCount);
-    if (kNeeds & kScanMeasureBins) Clear(scan->measure_bins, kBinCount);
-    const bool counted = width > 0 && height > 0;
-    Totals totals;
-    if (counted) Count(first_row, pitch, width, height, scan, totals);
-    WriteTotals(totals, counted, kNeeds, scan->low, scan->high, scan->measure_sum);
-  }
-
+struct RGB32Rows {
   static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                     RGB32Scan* scan, Totals& result) {
     Totals totals = result;  // of its own, so that the loop keeps it in registers
@@ -286,15 +261,14 @@ struct ScanRGB32With {
 
 }  // namespace
 
-void ScanPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                   unsigned needs, PlaneScan* scan) {
-  WithNeeds<ScanPlaneWith, kScanRange | kScanSum>(needs, first_row, pitch, width, height, scan);
+void ScanPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
+                   PlaneScan* scan) {
+  ScanPlaneFrame<PlaneRows, Totals>(first_row, pitch, width, height, needs, scan);
 }
 
-void ScanRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                   unsigned needs, RGB32Scan* scan) {
-  WithNeeds<ScanRGB32With, kScanRange | kScanSum | kScanMeasureBins>(needs, first_row, pitch,
-                                                                     width, height, scan);
+void ScanRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
+                   RGB32Scan* scan) {
+  ScanRGB32Frame<RGB32Rows, Totals>(first_row, pitch, width, height, needs, scan);
 }
 
 void CountBinLevelsPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,

@@ -5,6 +5,7 @@
 #include "correction/frame_scan.h"
 #include "correction/x86/kernels_x86.h"
 #include "correction/x86/positional_count.h"
+#include "correction/x86/scan_frames.h"
 
 namespace correction::x86 {
 
@@ -17,7 +18,9 @@ template <int kLaneBits>
 struct Ops {
   using Vector = __m512i;
   static Vector Zero() { return _mm512_setzero_si512(); }
-  static Vector Sum(Vector a, Vector b, Vector c) { return _mm512_ternarylogic_epi32(a, b, c, 0x96); }
+  static Vector Sum(Vector a, Vector b, Vector c) {
+    return _mm512_ternarylogic_epi32(a, b, c, 0x96);
+  }
   static Vector Carry(Vector a, Vector b, Vector c) {
     return _mm512_ternarylogic_epi32(a, b, c, 0xE8);
   }
@@ -41,8 +44,9 @@ using ByteCounter = PositionalCounter<Ops<8>>;
 using ByteUpper = UpperDigits<Ops<8>>;
 
 // GCC 12 takes the undefined pass-through operand of its unmasked AVX-512
-// shift and widening intrinsics for an uninitialised variable (-Wmaybe-uninitialized); the
-// zero-masking forms with every lane kept compile to the same instructions.
+// shift intrinsics for an uninitialised variable (-Wmaybe-uninitialized);
+// the zero-masking forms with every lane kept compile to the same
+// instructions.
 constexpr __mmask16 kAllLanes = 0xFFFF;
 
 LEVELWISE_INLINE __m512i ShiftLanesLeft(__m512i v, __m512i counts) {
@@ -52,10 +56,6 @@ LEVELWISE_INLINE __m512i ShiftLanesLeft(__m512i v, __m512i counts) {
 template <unsigned kBits>
 LEVELWISE_INLINE __m512i ShiftLanesRight(__m512i v) {
   return _mm512_maskz_srli_epi32(kAllLanes, v, kBits);
-}
-
-LEVELWISE_INLINE __m512i WidenBytes(__m128i bytes) {
-  return _mm512_maskz_cvtepu8_epi32(kAllLanes, bytes);
 }
 
 template <unsigned kBits>
@@ -71,8 +71,7 @@ inline __mmask64 FirstBytes(ptrdiff_t count) {
 }
 
 inline __mmask16 FirstLanes(ptrdiff_t count) {
-  return count >= 16 ? static_cast<__mmask16>(0xFFFF)
-                     : static_cast<__mmask16>((1u << count) - 1);
+  return count >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << count) - 1);
 }
 
 // 1 << index in every lane: an index of 32 or more (or a negative one) sets
@@ -132,11 +131,6 @@ LEVELWISE_INLINE __m512i AddSums(__m512i sums, __m512i bytes) {
   return _mm512_add_epi64(sums, _mm512_sad_epu8(bytes, _mm512_setzero_si512()));
 }
 
-void Clear(uint32_t* counts, int n) {
-  for (int i = 0; i < n; ++i)
-    counts[i] = 0;
-}
-
 // --- Planes: 64 one-byte samples per step, as 32 word lanes of even and
 // 32 of odd samples. A sample in bin b sets bit b of a word for the bins
 // 0 to 15, or bit b - 16 of a word for the bins 16 to 31; each half of the
@@ -192,52 +186,54 @@ LEVELWISE_INLINE StepWords PlaneStep(const uint8_t* p, ptrdiff_t count, Totals& 
 }
 
 template <unsigned kNeeds>
-void ScanPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                   uint32_t* bins, Totals& result) {
-  // A copy of its own: the loop's calls out of line might otherwise reach
-  // the caller's totals, and every step would store them.
-  Totals totals = result;
-  WordUpper low_digits(bins, kHalfBins);
-  WordUpper high_digits(bins + kHalfBins, kHalfBins);
-  WordCounter low(low_digits);
-  WordCounter high(high_digits);
-  unsigned pairs = 0;
-  for (ptrdiff_t y = 0; y < height; ++y) {
-    const uint8_t* row = first_row + y * pitch;
-    const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
-      const StepWords step = PlaneStep<false, kNeeds>(row + kChunkBytes * i, kChunkBytes, totals);
-      low.AddPair(pair, step.low_even, step.low_odd);
-      high.AddPair(pair, step.high_even, step.high_odd);
-    };
-    const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
-      // Four steps written out, not looped: the compiler would keep a
-      // loop's vectors in memory.
-      const auto step = [&](int k) LEVELWISE_INLINE_LAMBDA {
-        return PlaneStep<false, kNeeds>(row + kChunkBytes * (i + k), kChunkBytes, totals);
+struct PlaneRows {
+  static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                    uint32_t* bins, Totals& result) {
+    // A copy of its own: the loop's calls out of line might otherwise reach
+    // the caller's totals, and every step would store them.
+    Totals totals = result;
+    WordUpper low_digits(bins, kHalfBins);
+    WordUpper high_digits(bins + kHalfBins, kHalfBins);
+    WordCounter low(low_digits);
+    WordCounter high(high_digits);
+    unsigned pairs = 0;
+    for (ptrdiff_t y = 0; y < height; ++y) {
+      const uint8_t* row = first_row + y * pitch;
+      const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+        const StepWords step = PlaneStep<false, kNeeds>(row + kChunkBytes * i, kChunkBytes, totals);
+        low.AddPair(pair, step.low_even, step.low_odd);
+        high.AddPair(pair, step.high_even, step.high_odd);
       };
-      const StepWords s0 = step(0);
-      const StepWords s1 = step(1);
-      const StepWords s2 = step(2);
-      const StepWords s3 = step(3);
-      low.AddFourPairs(pair, {s0.low_even, s1.low_even, s2.low_even, s3.low_even},
-                       {s0.low_odd, s1.low_odd, s2.low_odd, s3.low_odd});
-      high.AddFourPairs(pair, {s0.high_even, s1.high_even, s2.high_even, s3.high_even},
-                        {s0.high_odd, s1.high_odd, s2.high_odd, s3.high_odd});
-    };
-    const ptrdiff_t whole = width / kChunkBytes;
-    FeedPairs(whole, pairs, single, four);
-    const ptrdiff_t rest = width - whole * kChunkBytes;
-    if (rest > 0) {
-      const StepWords step = PlaneStep<true, kNeeds>(row + whole * kChunkBytes, rest, totals);
-      low.AddPair(pairs, step.low_even, step.low_odd);
-      high.AddPair(pairs, step.high_even, step.high_odd);
-      ++pairs;
+      const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+        // Four steps written out, not looped: the compiler would keep a
+        // loop's vectors in memory.
+        const auto step = [&](int k) LEVELWISE_INLINE_LAMBDA {
+          return PlaneStep<false, kNeeds>(row + kChunkBytes * (i + k), kChunkBytes, totals);
+        };
+        const StepWords s0 = step(0);
+        const StepWords s1 = step(1);
+        const StepWords s2 = step(2);
+        const StepWords s3 = step(3);
+        low.AddFourPairs(pair, {s0.low_even, s1.low_even, s2.low_even, s3.low_even},
+                         {s0.low_odd, s1.low_odd, s2.low_odd, s3.low_odd});
+        high.AddFourPairs(pair, {s0.high_even, s1.high_even, s2.high_even, s3.high_even},
+                          {s0.high_odd, s1.high_odd, s2.high_odd, s3.high_odd});
+      };
+      const ptrdiff_t whole = width / kChunkBytes;
+      FeedPairs(whole, pairs, single, four);
+      const ptrdiff_t rest = width - whole * kChunkBytes;
+      if (rest > 0) {
+        const StepWords step = PlaneStep<true, kNeeds>(row + whole * kChunkBytes, rest, totals);
+        low.AddPair(pairs, step.low_even, step.low_odd);
+        high.AddPair(pairs, step.high_even, step.high_odd);
+        ++pairs;
+      }
     }
+    low.Finish(pairs);
+    high.Finish(pairs);
+    result = totals;
   }
-  low.Finish(pairs);
-  high.Finish(pairs);
-  result = totals;
-}
+};
 
 // The eight levels of one bin, a byte lane per sample: 1 << (sample - first
 // level) from a table, for the samples whose difference is below 8.
@@ -289,20 +285,6 @@ void CountLevelRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int he
   counter.Finish(pairs);
 }
 
-template <unsigned kNeeds>
-struct ScanPlaneWith {
-  static void Run(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                  PlaneScan* scan) {
-    Clear(scan->bins, kBinCount);
-    const bool counted = width > 0 && height > 0;
-    Totals totals;
-    if (counted) {
-      ScanPlaneRows<kNeeds>(first_row, pitch, width, height, scan->bins, totals);
-    }
-    WriteTotals(totals, counted, kNeeds, scan->low, scan->high, scan->sum);
-  }
-};
-
 // --- RGB32: 16 BGRA pixels per step, each channel a vector of 16 lanes
 // and a counter of its own: B, G, R and, when asked for, each pixel's
 // brightest channel.
@@ -344,8 +326,7 @@ LEVELWISE_INLINE PixelLanes PixelChunk(const uint8_t* p, __mmask16 valid, Totals
   lanes.red = one_hot(ShiftLanesRight<16>(bins));
   if constexpr ((kNeeds & (kScanSum | kScanMeasureBins)) != 0) {
     const __m512i brightest = Brightest(pixels);
-    if constexpr ((kNeeds & kScanSum) != 0)
-      totals.sum = AddSums(totals.sum, brightest);
+    if constexpr ((kNeeds & kScanSum) != 0) totals.sum = AddSums(totals.sum, brightest);
     if constexpr ((kNeeds & kScanMeasureBins) != 0)
       lanes.measure = one_hot(ShiftLanesRight<kBinShift>(brightest));
   }
@@ -363,8 +344,7 @@ LEVELWISE_INLINE void AddPixelPair(unsigned pair, const PixelLanes& a, const Pix
 
 // One channel's lanes of eight steps of 16 pixels from p.
 template <class Lanes>
-LEVELWISE_INLINE void FourPairsOf(const uint8_t* p, unsigned pair, Lanes lanes,
-                                  Counter& counter) {
+LEVELWISE_INLINE void FourPairsOf(const uint8_t* p, unsigned pair, Lanes lanes, Counter& counter) {
   const auto at = [&](int k) LEVELWISE_INLINE_LAMBDA {
     return lanes(_mm512_loadu_si512(p + 4 * kChunkPixels * k));
   };
@@ -372,9 +352,8 @@ LEVELWISE_INLINE void FourPairsOf(const uint8_t* p, unsigned pair, Lanes lanes,
 }
 
 template <unsigned kNeeds>
-LEVELWISE_INLINE void FourPixelPairs(const uint8_t* p, unsigned pair, Totals& totals,
-                                     Counter& blue, Counter& green, Counter& red,
-                                     Counter& measure) {
+LEVELWISE_INLINE void FourPixelPairs(const uint8_t* p, unsigned pair, Totals& totals, Counter& blue,
+                                     Counter& green, Counter& red, Counter& measure) {
   const __m512i bin_mask = _mm512_set1_epi32(kBinCount - 1);
   FourPairsOf(
       p, pair,
@@ -416,18 +395,7 @@ LEVELWISE_INLINE void FourPixelPairs(const uint8_t* p, unsigned pair, Totals& to
 }
 
 template <unsigned kNeeds>
-struct ScanRGB32With {
-  static void Run(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                  RGB32Scan* scan) {
-    for (uint32_t* bins : scan->channel_bins)
-      Clear(bins, kBinCount);
-    if (kNeeds & kScanMeasureBins) Clear(scan->measure_bins, kBinCount);
-    const bool counted = width > 0 && height > 0;
-    Totals totals;
-    if (counted) Count(first_row, pitch, width, height, scan, totals);
-    WriteTotals(totals, counted, kNeeds, scan->low, scan->high, scan->measure_sum);
-  }
-
+struct RGB32Rows {
   static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                     RGB32Scan* scan, Totals& result) {
     Totals totals = result;  // of its own, as for planes
@@ -509,13 +477,12 @@ void LevelsOfBrightestRows(const uint8_t* first_row, ptrdiff_t pitch, int width,
 
 void ScanPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                        unsigned needs, PlaneScan* scan) {
-  WithNeeds<ScanPlaneWith, kScanRange | kScanSum>(needs, first_row, pitch, width, height, scan);
+  ScanPlaneFrame<PlaneRows, Totals>(first_row, pitch, width, height, needs, scan);
 }
 
 void ScanRGB32AVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                        unsigned needs, RGB32Scan* scan) {
-  WithNeeds<ScanRGB32With, kScanRange | kScanSum | kScanMeasureBins>(needs, first_row, pitch,
-                                                                     width, height, scan);
+  ScanRGB32Frame<RGB32Rows, Totals>(first_row, pitch, width, height, needs, scan);
 }
 
 void CountBinLevelsPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,

@@ -22,10 +22,10 @@ void MapRGB32AVX512VBMI(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, p
                         int width, int height, const uint8_t* map);
 
 // Statistics kernels (frame_scan.h), with AVX2 and POPCNT.
-void ScanPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                   unsigned needs, PlaneScan* scan);
-void ScanRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                   unsigned needs, RGB32Scan* scan);
+void ScanPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
+                   PlaneScan* scan);
+void ScanRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
+                   RGB32Scan* scan);
 void CountBinLevelsPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                              int bin, uint32_t* levels);
 void CountBinLevelsRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,

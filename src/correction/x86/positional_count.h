@@ -222,16 +222,6 @@ LEVELWISE_INLINE void FeedPairs(ptrdiff_t count, unsigned& pairs, Single single,
     single(i, pairs++);
 }
 
-// Runs Body<kNeeds>::Run(args...) for the needs (ScanNeeds) among `all`
-// that are asked for, so that each combination has a loop of its own.
-template <template <unsigned> class Body, unsigned kAll, class... Args>
-void WithNeeds(unsigned needs, Args... args) {
-  const unsigned asked = needs & kAll;
-  [&]<unsigned... kNeeds>(std::integer_sequence<unsigned, kNeeds...>) {
-    ((asked == kNeeds ? Body<kNeeds>::Run(args...) : void()), ...);
-  }(std::make_integer_sequence<unsigned, kAll + 1>{});
-}
-
 }  // namespace correction::x86
 
 #endif
