@@ -172,10 +172,12 @@ void RegisterKernelVariantBenchmarks() {
       for (const MeasureMode mode : kBenchmarkedModes) {
         const std::string name = StatisticsVariantName(
             pixel_type == VideoInfo::CS_BGR32 ? "RGB32" : "YV12", mode, set.name);
+        // Processor time, not wall-clock time: the kernels only compute on
+        // a frame in the cache, and on a shared machine the wall clock also
+        // counts the time the process waits for a processor.
         benchmark::RegisterBenchmark(name.c_str(), GatherStatistics, &set, pixel_type, mode,
                                      set.runs_on(cpu))
             ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime()
             ->Apply(AddFastestStatistic);
       }
     }

@@ -88,8 +88,11 @@ double Fastest(const std::vector<double>& values) {
   return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
-double NanosecondsPerIteration(const benchmark::BenchmarkReporter::Run& run) {
-  return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+// Wall-clock time, or processor time for the kernel variants that ask for it
+// (their benchmarks do not use real time).
+double NanosecondsPerIteration(const benchmark::BenchmarkReporter::Run& run, bool processor) {
+  const double time = processor ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+  return time / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }
 
 std::string Fixed(std::optional<double> value, int decimals) {
@@ -157,7 +160,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     const bool variant = VariantNames().count(run.run_name.function_name) != 0;
     const int preference = Preference(run);
     if ((!subject && !variant) || preference == 0) continue;
-    const double ns = NanosecondsPerIteration(run);
+    const double ns = NanosecondsPerIteration(run, variant);
     Timing& timing = timings_[run.run_name.function_name];
     if (preference >= timing.preference) timing = {ns, preference};
     if (!subject) continue;
@@ -186,7 +189,8 @@ std::optional<double> SummaryReporter::Microseconds(const std::string& name) con
 // that compare the widest sets with the prototype and with each other.
 void SummaryReporter::PrintStatisticsVariants(std::ostream& out) const {
   const auto sets = correction::KernelSets();
-  out << "\nStatistics per kernel set, 1920x1080, per frame (us)\n\n| format | p |";
+  out << "\nStatistics per kernel set, 1920x1080, one frame in the cache, processor time per "
+         "frame (us)\n\n| format | p |";
   for (const correction::KernelSet& set : sets)
     out << " " << set.name << " |";
   out << "\n|---|---|";
