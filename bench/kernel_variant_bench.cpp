@@ -174,10 +174,14 @@ void RegisterKernelVariantBenchmarks() {
             pixel_type == VideoInfo::CS_BGR32 ? "RGB32" : "YV12", mode, set.name);
         // Processor time, not wall-clock time: the kernels only compute on
         // a frame in the cache, and on a shared machine the wall clock also
-        // counts the time the process waits for a processor.
+        // counts the time the process waits for a processor. Many short
+        // repetitions (a frame takes well under a millisecond), so that the
+        // fastest is one that other work on the machine left alone.
         benchmark::RegisterBenchmark(name.c_str(), GatherStatistics, &set, pixel_type, mode,
                                      set.runs_on(cpu))
             ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.05)
+            ->Repetitions(20)
             ->Apply(AddFastestStatistic);
       }
     }
