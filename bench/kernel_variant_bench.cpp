@@ -1,6 +1,8 @@
 // Each kernel variant on HD frames of gradients plus noise: the byte-table
-// kernels per instruction set, and level counting with and without banks on
-// noisy and on flat content (where one bank stalls on its own stores).
+// kernels and the frame statistics per instruction set (the statistics in
+// each measuring mode, since each asks for different work), and the
+// portable level counting with and without banks on noisy and on flat
+// content (where one bank stalls on its own stores).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "bench_registration.h"
+#include "correction/frame_statistics.h"
 #include "correction/kernels.h"
 #include "correction/level_counting.h"
 #include "plain_frame.h"
@@ -81,6 +84,26 @@ void MapFrames(benchmark::State& state, MapKernel kernel, int pixel_type, bool r
   PerPixel(state);
 }
 
+// The whole statistics stage of one frame with one kernel set, the frame
+// read again and again from the cache: the work of the kernels alone, apart
+// from the memory system (the statistics stage of the stages shows it with
+// frames that come from memory).
+void GatherStatistics(benchmark::State& state, const KernelSet* set, int pixel_type,
+                      MeasureMode mode, bool runs_here) {
+  if (!runs_here) {
+    state.SkipWithError("this processor lacks the instruction set");
+    return;
+  }
+  const PlainFrame& frame = Frames(pixel_type)[0];
+  const FrameFormat format{pixel_type == VideoInfo::CS_BGR32 ? "RGB32" : "YV12", pixel_type, kWidth,
+                           kHeight};
+  for (auto _ : state) {
+    FrameStatistics stats = StatisticsOf(frame, format, mode, *set);
+    benchmark::DoNotOptimize(stats);
+  }
+  PerPixel(state);
+}
+
 // The plain count: one bank, one sample after another.
 void CountPlaneOneBank(const PlainPlane& p, LevelCounts& counts) {
   for (int y = 0; y < p.height; ++y) {
@@ -140,9 +163,29 @@ void RegisterCounting(const char* kernel, int pixel_type) {
 }  // namespace
 
 // Every set of the kernel table, under the name the reports use for it:
-// "kernel/map_plane/AVX2", "kernel/map_rgb32/portable".
+// "kernel/map_plane/AVX2", "kernel/map_rgb32/portable",
+// "kernel/statistics/YV12/median/AVX-512 VBMI".
 void RegisterKernelVariantBenchmarks() {
   const CpuFeatures cpu = DetectCpuFeatures();
+  for (const KernelSet& set : KernelSets()) {
+    for (const int pixel_type : {VideoInfo::CS_YV12, VideoInfo::CS_BGR32}) {
+      for (const MeasureMode mode : kBenchmarkedModes) {
+        const std::string name = StatisticsVariantName(
+            pixel_type == VideoInfo::CS_BGR32 ? "RGB32" : "YV12", mode, set.name);
+        // Processor time, not wall-clock time: the kernels only compute on
+        // a frame in the cache, and on a shared machine the wall clock also
+        // counts the time the process waits for a processor. Many short
+        // repetitions (a frame takes well under a millisecond), so that the
+        // fastest is one that other work on the machine left alone.
+        benchmark::RegisterBenchmark(name.c_str(), GatherStatistics, &set, pixel_type, mode,
+                                     set.runs_on(cpu))
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.05)
+            ->Repetitions(20)
+            ->Apply(AddFastestStatistic);
+      }
+    }
+  }
   for (const KernelSet& set : KernelSets()) {
     const std::string suffix = std::string("/") + set.name;
     const bool runs_here = set.runs_on(cpu);

@@ -55,3 +55,20 @@ std::vector<PlainFrame> GradientPlainFrames(const VideoInfo& vi) {
     frames.emplace_back(vi, content);
   return frames;
 }
+
+correction::FrameStatistics StatisticsOf(const PlainFrame& frame, const FrameFormat& format,
+                                         correction::MeasureMode mode,
+                                         const correction::KernelSet& kernels) {
+  const PlainPlane& first = frame.plane(0);
+  if (format.pixel_type == VideoInfo::CS_BGR32) {
+    return correction::RGB32Statistics(first.first_row, first.pitch, format.width, format.height,
+                                       mode, kernels);
+  }
+  correction::FrameStatistics stats = correction::LumaStatistics(
+      first.first_row, first.pitch, format.width, format.height, mode, kernels);
+  const PlainPlane& u = frame.plane(1);
+  const PlainPlane& v = frame.plane(2);
+  correction::AddChromaRuns(u.first_row, u.pitch, v.first_row, v.pitch, format.width / 2,
+                            format.height / 2, stats, kernels);
+  return stats;
+}

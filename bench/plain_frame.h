@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "avisynth.h"
+#include "correction/filter_settings.h"
+#include "correction/frame_statistics.h"
+#include "correction/kernels.h"
 #include "embedded_host/memory_clip.h"
+#include "frame_formats.h"
 
 struct PlainPlane {
   uint8_t* first_row;
@@ -40,5 +44,11 @@ class PlainFrame {
 
 // PlainFrames of gradients plus noise, as many as DistinctFrameCount asks.
 std::vector<PlainFrame> GradientPlainFrames(const VideoInfo& vi);
+
+// The statistics of a frame of `format` as the filter gathers them, with
+// the kernels of `kernels`.
+correction::FrameStatistics StatisticsOf(const PlainFrame& frame, const FrameFormat& format,
+                                         correction::MeasureMode mode,
+                                         const correction::KernelSet& kernels);
 
 #endif

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <set>
 
 #include "correction/kernels.h"
 
 namespace {
 
-constexpr double kMaxRequestOverCopy = 6.0;
+constexpr double kMaxRequestOverCopy = 1.6;
 constexpr double kMaxGrowth = 4.5;
 constexpr double kMaxOutputOverCopy = 2.0;
 
@@ -32,6 +33,26 @@ const char* MeasureName(Measure measure) {
       return "stage/output";
   }
   return "?";
+}
+
+// Statistics per frame at 1920x1080 of the prototype that the kernels were
+// modelled on, AVX-512, in ms: max, average, median.
+struct PrototypeFigures {
+  const char* format;
+  double ms[3];
+};
+constexpr PrototypeFigures kPrototype[] = {{"YV12", {0.088, 0.091, 0.111}},
+                                           {"RGB32", {0.17, 0.21, 0.34}}};
+constexpr double kMaxOverPrototype = 1.5;
+constexpr double kMaxAVX2OverAVX512 = 2.5;
+
+const char* ModeName(correction::MeasureMode mode) {
+  return correction::kMeasureKeywords[static_cast<int>(mode)];
+}
+
+std::set<std::string>& VariantNames() {
+  static std::set<std::string> names;
+  return names;
 }
 
 std::map<std::string, Subject>& Subjects() {
@@ -67,8 +88,11 @@ double Fastest(const std::vector<double>& values) {
   return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
-double NanosecondsPerIteration(const benchmark::BenchmarkReporter::Run& run) {
-  return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+// Wall-clock time, or processor time for the kernel variants that ask for it
+// (their benchmarks do not use real time).
+double NanosecondsPerIteration(const benchmark::BenchmarkReporter::Run& run, bool processor) {
+  const double time = processor ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+  return time / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
 }
 
 std::string Fixed(std::optional<double> value, int decimals) {
@@ -117,6 +141,13 @@ std::string NameOf(const Subject& subject) {
   return name;
 }
 
+std::string StatisticsVariantName(const char* format, correction::MeasureMode mode,
+                                  const char* set) {
+  std::string name = std::string("kernel/statistics/") + format + "/" + ModeName(mode) + "/" + set;
+  VariantNames().insert(name);
+  return name;
+}
+
 void AddFastestStatistic(benchmark::internal::Benchmark* benchmark) {
   benchmark->ComputeStatistics("min", Fastest);
 }
@@ -126,11 +157,13 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
   std::vector<Run> shown = runs;
   for (Run& run : shown) {
     const std::optional<Subject> subject = SubjectNamed(run.run_name.function_name);
+    const bool variant = VariantNames().count(run.run_name.function_name) != 0;
     const int preference = Preference(run);
-    if (!subject || preference == 0) continue;
-    const double ns = NanosecondsPerIteration(run);
+    if ((!subject && !variant) || preference == 0) continue;
+    const double ns = NanosecondsPerIteration(run, variant);
     Timing& timing = timings_[run.run_name.function_name];
     if (preference >= timing.preference) timing = {ns, preference};
+    if (!subject) continue;
     const std::optional<Measure> baseline = BaselineOf(subject->measure);
     if (!baseline) continue;
     const auto copy = timings_.find(NameOf({subject->format, *baseline}));
@@ -146,6 +179,35 @@ std::optional<double> SummaryReporter::Nanoseconds(const Subject& subject) const
   return found->second.nanoseconds;
 }
 
+std::optional<double> SummaryReporter::Microseconds(const std::string& name) const {
+  const auto found = timings_.find(name);
+  if (found == timings_.end()) return std::nullopt;
+  return found->second.nanoseconds / 1e3;
+}
+
+// One row per format and mode, one column per kernel set, and the goals
+// that compare the widest sets with the prototype and with each other.
+void SummaryReporter::PrintStatisticsVariants(std::ostream& out) const {
+  const auto sets = correction::KernelSets();
+  out << "\nStatistics per kernel set, 1920x1080, one frame in the cache, processor time per "
+         "frame (us)\n\n| format | p |";
+  for (const correction::KernelSet& set : sets)
+    out << " " << set.name << " |";
+  out << "\n|---|---|";
+  for (size_t i = 0; i < sets.size(); ++i)
+    out << "---|";
+  out << "\n";
+  for (const PrototypeFigures& format : kPrototype) {
+    for (const correction::MeasureMode mode : kBenchmarkedModes) {
+      out << "| " << format.format << " | " << ModeName(mode) << " |";
+      for (const correction::KernelSet& set : sets)
+        out << " " << Fixed(Microseconds(StatisticsVariantName(format.format, mode, set.name)), 1)
+            << " |";
+      out << "\n";
+    }
+  }
+}
+
 std::optional<double> SummaryReporter::Milliseconds(const Subject& subject) const {
   const std::optional<double> ns = Nanoseconds(subject);
   if (!ns) return std::nullopt;
@@ -153,8 +215,7 @@ std::optional<double> SummaryReporter::Milliseconds(const Subject& subject) cons
 }
 
 void SummaryReporter::PrintSummary(std::ostream& out) const {
-  out << "\nOutput kernels chosen for this processor: " << correction::SelectedKernels().name
-      << "\n";
+  out << "\nKernels chosen for this processor: " << correction::SelectedKernels().name << "\n";
 
   out << "\nFull frame request through the embedded host, per frame\n\n"
       << "| format | size | request ms | ns/pixel | copy ms | request / copy | host ms |"
@@ -187,6 +248,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         << " |\n";
   }
 
+  PrintStatisticsVariants(out);
+
   out << "\nGrowth from 1920x1080 to 3840x2160 (4.0 would be linear in pixels)\n\n"
       << "| format | request | host | copy | request - host | statistics | output |"
          " stage copy |\n"
@@ -218,6 +281,17 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
     PrintGoal(out, std::string(name) + " request 3840x2160 / 1920x1080",
               Ratio(Nanoseconds({uhd, Measure::kRequest}), Nanoseconds({hd, Measure::kRequest})),
               kMaxGrowth);
+  }
+  for (const PrototypeFigures& format : kPrototype) {
+    for (const correction::MeasureMode mode : kBenchmarkedModes) {
+      const std::string what = std::string(format.format) + " statistics, p=" + ModeName(mode);
+      const auto avx512 = Microseconds(StatisticsVariantName(format.format, mode, "AVX-512 VBMI"));
+      const auto avx2 = Microseconds(StatisticsVariantName(format.format, mode, "AVX2"));
+      const double prototype_us = format.ms[static_cast<int>(mode)] * 1e3;
+      PrintGoal(out, what + ", AVX-512 VBMI / prototype " + Fixed(prototype_us, 0) + " us",
+                Ratio(avx512, prototype_us), kMaxOverPrototype);
+      PrintGoal(out, what + ", AVX2 / AVX-512 VBMI", Ratio(avx2, avx512), kMaxAVX2OverAVX512);
+    }
   }
   for (const FrameFormat& format : BenchmarkedFormats()) {
     PrintGoal(

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "correction/filter_settings.h"
 #include "frame_formats.h"
 
 enum class Measure {
@@ -36,6 +37,16 @@ struct Subject {
 // the subject again by it.
 std::string NameOf(const Subject& subject);
 
+inline constexpr correction::MeasureMode kBenchmarkedModes[] = {correction::MeasureMode::Max,
+                                                                correction::MeasureMode::Average,
+                                                                correction::MeasureMode::Median};
+
+// The name to register the statistics of one kernel set on a 1920x1080
+// frame of `format` ("YV12", "RGB32") in `mode` under; the summary compares
+// the sets by it.
+std::string StatisticsVariantName(const char* format, correction::MeasureMode mode,
+                                  const char* set);
+
 // Adds the fastest repetition as a statistic ("min"). On a shared machine
 // other work only ever adds time, so with repetitions the summary takes the
 // fastest, then the median, then the one run there is.
@@ -56,6 +67,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     double nanoseconds;  // per frame
     int preference;      // which kind of run it came from; higher replaces lower
   };
+  std::optional<double> Microseconds(const std::string& name) const;
+  void PrintStatisticsVariants(std::ostream& out) const;
+
   std::map<std::string, Timing> timings_;  // by benchmark name
 };
 

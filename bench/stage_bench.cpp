@@ -9,6 +9,7 @@
 #include "bench_registration.h"
 #include "correction/frame_correction.h"
 #include "correction/frame_statistics.h"
+#include "correction/kernels.h"
 #include "correction/level_map.h"
 #include "plain_frame.h"
 #include "speed_summary.h"
@@ -19,24 +20,6 @@ namespace {
 
 bool IsRGB32(const FrameFormat& format) {
   return format.pixel_type == VideoInfo::CS_BGR32;
-}
-
-FrameStatistics GatherStatistics(const PlainFrame& frame, const FrameFormat& format,
-                                 MeasureMode mode) {
-  if (IsRGB32(format)) {
-    RGB32Counts counts{};
-    const PlainPlane& p = frame.plane(0);
-    CountRGB32(p.first_row, p.pitch, format.width, format.height, counts);
-    return FoldRGB32(counts, format.width, format.height, mode);
-  }
-  LevelCounts planes[3] = {};
-  const int widths[3] = {format.width, format.width / 2, format.width / 2};
-  const int heights[3] = {format.height, format.height / 2, format.height / 2};
-  for (int i = 0; i < 3; ++i) {
-    const PlainPlane& p = frame.plane(i);
-    CountPlane(p.first_row, p.pitch, widths[i], heights[i], planes[i]);
-  }
-  return FoldYV12(planes[0], planes[1], planes[2], format.width, format.height, mode);
 }
 
 struct Maps {
@@ -90,7 +73,7 @@ std::unique_ptr<StageCase> MakeCase(const FrameFormat& format) {
       new StageCase{format, GradientPlainFrames(vi), PlainFrame(vi), FilterSettings{}, {}, {}});
   FrameCorrection correction(c->settings);
   for (const PlainFrame& frame : c->frames) {
-    c->stats.push_back(GatherStatistics(frame, format, c->settings.measure_mode));
+    c->stats.push_back(StatisticsOf(frame, format, c->settings.measure_mode, SelectedKernels()));
     c->decisions.push_back(correction.Next(c->stats.back()));
   }
   return c;
@@ -115,7 +98,8 @@ void Statistics(benchmark::State& state, const FrameFormat& format) {
   const StageCase& c = CaseFor(format);
   size_t n = 0;
   for (auto _ : state) {
-    FrameStatistics stats = GatherStatistics(c.frames[n], format, c.settings.measure_mode);
+    FrameStatistics stats =
+        StatisticsOf(c.frames[n], format, c.settings.measure_mode, SelectedKernels());
     benchmark::DoNotOptimize(stats);
     n = (n + 1) % c.frames.size();
   }

@@ -71,6 +71,7 @@ CpuFeatures DetectCpuFeatures() {
   CpuFeatures features;
   if (Cpuid(0, 0).eax < 7) return features;
   const CpuidResult leaf1 = Cpuid(1, 0);
+  features.popcnt = Bit(leaf1.ecx, 23);
   const bool osxsave = Bit(leaf1.ecx, 27);
   const bool avx = Bit(leaf1.ecx, 28);
   if (!osxsave || !avx) return features;
@@ -80,8 +81,11 @@ CpuFeatures DetectCpuFeatures() {
   features.avx2 = (states & kYmmState) == kYmmState && Bit(leaf7.ebx, 5);
   const bool avx512f = Bit(leaf7.ebx, 16);
   const bool avx512bw = Bit(leaf7.ebx, 30);
+  const bool avx512vl = Bit(leaf7.ebx, 31);
   const bool avx512vbmi = Bit(leaf7.ecx, 1);
-  features.avx512_vbmi = (states & kZmmState) == kZmmState && avx512f && avx512bw && avx512vbmi;
+  const bool zmm = (states & kZmmState) == kZmmState;
+  features.avx512_bw = zmm && avx512f && avx512bw && avx512vl;
+  features.avx512_vbmi = zmm && avx512f && avx512bw && avx512vbmi;
   return features;
 }
 

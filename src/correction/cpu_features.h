@@ -6,7 +6,9 @@ namespace correction {
 // running us reports them and the operating system saves their registers.
 // SSE2 is part of x86-64 itself and needs no test.
 struct CpuFeatures {
+  bool popcnt = false;
   bool avx2 = false;
+  bool avx512_bw = false;    // together with AVX-512 F and VL
   bool avx512_vbmi = false;  // together with AVX-512 F and BW
 };
 

@@ -9,7 +9,7 @@ namespace correction {
 
 namespace {
 
-// Levels from FindLevels are always inside the table here; the clamp only
+// Measured levels from the statistics are always inside the table here; the clamp only
 // keeps hand-made records from reading outside it.
 int32_t TargetFor(const TargetCurve& target_curve, int32_t level) {
   return target_curve[std::clamp<int32_t>(level, 0, kLevelCount - 1)];

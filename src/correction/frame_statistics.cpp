@@ -2,110 +2,138 @@
 
 #include <algorithm>
 
+#include "correction/frame_scan.h"
 #include "correction/int32_arithmetic.h"
 
 namespace correction {
 
 namespace {
 
-constexpr int kBinsPerRun = kSignatureBins / 3;
-
-// Nothing is counted in a frame without rows or columns, so it has no pixels
-// to average over either.
-int32_t PixelCount(int width, int height) {
-  if (width <= 0 || height <= 0) return 0;
-  return WrapToInt32(int64_t{width} * int64_t{height});
+// The levels are defined on 32-bit counts that wrap: a level counted a
+// multiple of 2^32 times reads as absent, and the pixel count wraps too.
+// Summaries (smallest level, 64-bit sums, running bin counts) agree with
+// them as long as no count can reach 2^31; larger frames are counted level
+// by level with the portable kernels, whose counts wrap alike.
+const KernelSet& KernelsFor(int width, int height, int samples_per_pixel,
+                            const KernelSet& kernels) {
+  const int64_t samples = int64_t{std::max(width, 0)} * std::max(height, 0) * samples_per_pixel;
+  if (samples <= INT32_MAX) return kernels;
+  return KernelSets().back();
 }
 
-// Adds one channel's histogram into its run of coarse bins of eight levels.
-void AddSignatureRun(const LevelCounts& counts, int run, SceneSignature& signature) {
-  for (int level = 0; level < kLevelCount; ++level) {
-    int32_t& bin = signature[run * kBinsPerRun + (level >> 3)];
-    bin = WrappingAdd(bin, counts[level]);
-  }
+void CopyRun(const uint32_t* bins, int run, SceneSignature& signature) {
+  for (int bin = 0; bin < kBinCount; ++bin)
+    signature[run * kBinCount + bin] = static_cast<int32_t>(bins[bin]);
 }
 
-int32_t FindBlackPoint(const LevelCounts& histogram) {
-  for (int32_t level = 0; level < kLevelCount; ++level) {
-    if (histogram[level] != 0) return level;
-  }
-  return kLevelCount;
-}
-
-int32_t FindWhitePoint(const LevelCounts& histogram) {
-  for (int32_t level = kLevelCount - 1; level >= 0; --level) {
-    if (histogram[level] != 0) return level;
-  }
-  return -1;
-}
-
-// The sum is formed in 64 bits, so the mean stays exact for frames above
-// 8,421,504 pixels, where a 32-bit sum of levels could overflow. The clamp only
-// matters for histograms that disagree with pixel_count.
-int32_t AverageLevel(const LevelCounts& histogram, int32_t pixel_count) {
-  if (pixel_count == 0) return 0;
-  int64_t sum = 0;
-  for (int level = 0; level < kLevelCount; ++level) {
-    sum += int64_t{level} * histogram[level];
-  }
-  return static_cast<int32_t>(std::clamp<int64_t>(sum / pixel_count, 0, kLevelCount - 1));
-}
-
-// The first level at which the running count reaches half the pixels, so for
-// an even count the lower middle value and for one pixel always level 0.
-// Histograms holding fewer pixels than that end the walk at the top level.
-int32_t MedianLevel(const LevelCounts& histogram, int32_t pixel_count) {
-  const int32_t half = pixel_count / 2;
-  int32_t running = 0;
-  for (int32_t level = 0; level < kLevelCount; ++level) {
-    running = WrappingAdd(running, histogram[level]);
-    if (running >= half) return level;
+// Within the frames that KernelsFor leaves to the summaries, running counts
+// stay below 2^31 and only grow, so the bin in which they first reach half
+// holds the level where they do.
+template <class CountBinLevels>
+int32_t MedianFromBins(const uint32_t* bins, int32_t pixel_count, CountBinLevels count_bin_levels) {
+  const int64_t half = pixel_count / 2;
+  int64_t running = 0;
+  for (int bin = 0; bin < kBinCount; ++bin) {
+    if (running + bins[bin] < half) {
+      running += bins[bin];
+      continue;
+    }
+    uint32_t levels[kLevelsPerBin] = {};
+    count_bin_levels(bin, levels);
+    for (int level = 0; level < kLevelsPerBin; ++level) {
+      running += levels[level];
+      if (running >= half) return bin * kLevelsPerBin + level;
+    }
   }
   return kLevelCount - 1;
 }
 
 // Any mode other than Max and Median measures the average, as an unrecognised
 // keyword does.
-int32_t MeasureLevel(const FrameStatistics& stats, MeasureMode mode) {
-  if (mode == MeasureMode::Max) return stats.white_point;
-  if (mode == MeasureMode::Median) return MedianLevel(stats.measure_histogram, stats.pixel_count);
-  return AverageLevel(stats.measure_histogram, stats.pixel_count);
+unsigned NeedsFor(MeasureMode mode) {
+  if (mode == MeasureMode::Max) return kScanRange;
+  if (mode == MeasureMode::Median) return kScanRange | kScanMeasureBins;
+  return kScanRange | kScanSum;
+}
+
+template <class CountBinLevels>
+int32_t MeasuredLevel(MeasureMode mode, int32_t white_point, int64_t sum, const uint32_t* bins,
+                      bool counted_levels, const int32_t* levels, int32_t pixel_count,
+                      CountBinLevels count_bin_levels) {
+  if (mode == MeasureMode::Max) return white_point;
+  if (mode != MeasureMode::Median) return AverageLevel(sum, pixel_count);
+  if (counted_levels) return MedianLevel(levels, pixel_count);
+  return MedianFromBins(bins, pixel_count, count_bin_levels);
 }
 
 }  // namespace
 
-FrameStatistics FoldRGB32(const RGB32Counts& counts, int width, int height, MeasureMode mode) {
+FrameStatistics LumaStatistics(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                               MeasureMode mode, const KernelSet& kernels) {
+  const KernelSet& set = KernelsFor(width, height, 1, kernels);
+  PlaneScan scan{};
+  set.scan_plane(first_row, pitch, width, height, NeedsFor(mode), &scan);
   FrameStatistics stats{};
-  for (int level = 0; level < kLevelCount; ++level) {
-    stats.level_histogram[level] =
-        WrappingAdd(WrappingAdd(counts.blue[level], counts.green[level]), counts.red[level]);
+  CopyRun(scan.bins, 0, stats.scene_signature);
+  stats.pixel_count = PixelCount(width, height);
+  stats.black_point = scan.low;
+  stats.white_point = scan.high;
+  stats.measured_level =
+      MeasuredLevel(mode, scan.high, scan.sum, scan.bins, scan.counted_levels, scan.levels,
+                    stats.pixel_count, [&](int bin, uint32_t* levels) {
+                      set.plane_bin_levels(first_row, pitch, width, height, bin, levels);
+                    });
+  return stats;
+}
+
+void AddChromaRuns(const uint8_t* u_first_row, ptrdiff_t u_pitch, const uint8_t* v_first_row,
+                   ptrdiff_t v_pitch, int chroma_width, int chroma_height, FrameStatistics& stats,
+                   const KernelSet& kernels) {
+  PlaneScan u{};
+  PlaneScan v{};
+  kernels.scan_plane(u_first_row, u_pitch, chroma_width, chroma_height, kScanBinsOnly, &u);
+  kernels.scan_plane(v_first_row, v_pitch, chroma_width, chroma_height, kScanBinsOnly, &v);
+  CopyRun(u.bins, 1, stats.scene_signature);
+  CopyRun(v.bins, 2, stats.scene_signature);
+}
+
+FrameStatistics RGB32Statistics(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                                MeasureMode mode, const KernelSet& kernels) {
+  const KernelSet& set = KernelsFor(width, height, 3, kernels);
+  RGB32Scan scan{};
+  set.scan_rgb32(first_row, pitch, width, height, NeedsFor(mode), &scan);
+  FrameStatistics stats{};
+  for (int run = 0; run < 3; ++run)
+    CopyRun(scan.channel_bins[run], run, stats.scene_signature);
+  stats.pixel_count = PixelCount(width, height);
+  stats.black_point = scan.low;
+  stats.white_point = scan.high;
+  stats.measured_level =
+      MeasuredLevel(mode, scan.high, scan.measure_sum, scan.measure_bins, scan.counted_levels,
+                    scan.measure_levels, stats.pixel_count, [&](int bin, uint32_t* levels) {
+                      set.rgb32_bin_levels(first_row, pitch, width, height, bin, levels);
+                    });
+  return stats;
+}
+
+int32_t PixelCount(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  return WrapToInt32(int64_t{width} * int64_t{height});
+}
+
+int32_t AverageLevel(int64_t sum, int32_t pixel_count) {
+  if (pixel_count == 0) return 0;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum / pixel_count, 0, kLevelCount - 1));
+}
+
+int32_t MedianLevel(const int32_t* levels, int32_t pixel_count) {
+  const int32_t half = pixel_count / 2;
+  int32_t running = 0;
+  for (int32_t level = 0; level < kLevelCount; ++level) {
+    running = WrappingAdd(running, levels[level]);
+    if (running >= half) return level;
   }
-  stats.measure_histogram = counts.measure;
-  AddSignatureRun(counts.blue, 0, stats.scene_signature);
-  AddSignatureRun(counts.green, 1, stats.scene_signature);
-  AddSignatureRun(counts.red, 2, stats.scene_signature);
-  stats.pixel_count = PixelCount(width, height);
-  FindLevels(stats, mode);
-  return stats;
-}
-
-FrameStatistics FoldYV12(const LevelCounts& luma, const LevelCounts& u, const LevelCounts& v,
-                         int width, int height, MeasureMode mode) {
-  FrameStatistics stats{};
-  stats.level_histogram = luma;
-  stats.measure_histogram = luma;
-  AddSignatureRun(luma, 0, stats.scene_signature);
-  AddSignatureRun(u, 1, stats.scene_signature);
-  AddSignatureRun(v, 2, stats.scene_signature);
-  stats.pixel_count = PixelCount(width, height);
-  FindLevels(stats, mode);
-  return stats;
-}
-
-void FindLevels(FrameStatistics& stats, MeasureMode mode) {
-  stats.black_point = FindBlackPoint(stats.level_histogram);
-  stats.white_point = FindWhitePoint(stats.level_histogram);
-  stats.measured_level = MeasureLevel(stats, mode);
+  return kLevelCount - 1;
 }
 
 }  // namespace correction

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "correction/cpu_features.h"
+#include "correction/frame_scan.h"
 #include "correction/map_bytes.h"
 
 namespace correction {
@@ -15,6 +16,10 @@ struct KernelSet {
   bool (*runs_on)(const CpuFeatures& cpu);
   MapKernel map_plane;
   MapKernel map_rgb32;
+  ScanPlaneKernel scan_plane;
+  ScanRGB32Kernel scan_rgb32;
+  BinLevelsKernel plane_bin_levels;
+  BinLevelsKernel rgb32_bin_levels;
 };
 
 // Every set built into this library, fastest first; the last one is the

@@ -38,10 +38,8 @@ void ProcessRGB32(correction::FrameCorrection& correction, int width, int height
   const int output_pitch = output.Pitch(kInterleavedPlane);
 
   const correction::FilterSettings& settings = correction.settings();
-  correction::RGB32Counts counts{};
-  correction::CountRGB32(source_rows, source_pitch, width, height, counts);
   const correction::FrameStatistics stats =
-      correction::FoldRGB32(counts, width, height, settings.measure_mode);
+      correction::RGB32Statistics(source_rows, source_pitch, width, height, settings.measure_mode);
   const correction::CorrectionDecision decision = correction.Next(stats);
 
   source_rows = source.ReadPtr(kInterleavedPlane);
@@ -73,21 +71,17 @@ void ProcessYV12(correction::FrameCorrection& correction, int width, int height,
   const uint8_t* source_y = source.ReadPtr(kPlaneY);
   uint8_t* output_y = output.WritePtr(kPlaneY);
 
-  correction::LevelCounts luma{};
-  correction::CountPlane(source_y, source_pitch_y, width, height, luma);
+  const correction::FilterSettings& settings = correction.settings();
+  correction::FrameStatistics stats =
+      correction::LumaStatistics(source_y, source_pitch_y, width, height, settings.measure_mode);
 
   const uint8_t* source_u = source.ReadPtr(kPlaneU);
   const uint8_t* source_v = source.ReadPtr(kPlaneV);
   const int source_pitch_u = source.Pitch(kPlaneU);
   const int source_pitch_v = source.Pitch(kPlaneV);
 
-  const correction::FilterSettings& settings = correction.settings();
-  correction::LevelCounts u{};
-  correction::LevelCounts v{};
-  correction::CountPlane(source_u, source_pitch_u, chroma_width, chroma_height, u);
-  correction::CountPlane(source_v, source_pitch_v, chroma_width, chroma_height, v);
-  const correction::FrameStatistics stats =
-      correction::FoldYV12(luma, u, v, width, height, settings.measure_mode);
+  correction::AddChromaRuns(source_u, source_pitch_u, source_v, source_pitch_v, chroma_width,
+                            chroma_height, stats);
   const correction::CorrectionDecision decision = correction.Next(stats);
 
   source_y = source.ReadPtr(kPlaneY);

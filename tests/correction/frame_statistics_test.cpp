@@ -1,16 +1,18 @@
 #include "correction/frame_statistics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <numeric>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "correction/level_counting.h"
+#include "correction/int32_arithmetic.h"
 #include "plane_buffer.h"
 
 using namespace correction;
@@ -29,10 +31,49 @@ int64_t Total(const Array& counts) {
   return std::accumulate(counts.begin(), counts.end(), int64_t{0});
 }
 
-// Counts and folds a frame the way the RGB32 path does, from rows padded
-// beyond 4 * width bytes.
-FrameStatistics RGB32Statistics(const std::vector<Pixel>& pixels, int width, int height,
-                                MeasureMode mode) {
+const KernelSet& Portable() {
+  return KernelSets().back();
+}
+
+// The portable kernels with the level counts they leave hidden, so that the
+// median takes its two steps (bins, then the eight levels of one bin) as it
+// does with the SIMD kernels.
+void ScanPlaneWithoutLevels(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                            unsigned needs, PlaneScan* scan) {
+  ScanPlanePortable(first_row, pitch, width, height, needs, scan);
+  scan->counted_levels = false;
+}
+
+void ScanRGB32WithoutLevels(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                            unsigned needs, RGB32Scan* scan) {
+  ScanRGB32Portable(first_row, pitch, width, height, needs, scan);
+  scan->counted_levels = false;
+}
+
+const KernelSet& TwoStepPortable() {
+  static const KernelSet set = {"portable, two steps",
+                                [](const CpuFeatures&) { return true; },
+                                MapPlanePortable,
+                                MapRGB32Portable,
+                                ScanPlaneWithoutLevels,
+                                ScanRGB32WithoutLevels,
+                                CountBinLevelsPlanePortable,
+                                CountBinLevelsRGB32Portable};
+  return set;
+}
+
+// Every set of the table that this processor runs, and the two-step one.
+std::vector<const KernelSet*> SetsHere() {
+  std::vector<const KernelSet*> sets;
+  for (const KernelSet& set : KernelSets()) {
+    if (set.runs_on(DetectCpuFeatures())) sets.push_back(&set);
+  }
+  sets.push_back(&TwoStepPortable());
+  return sets;
+}
+
+// An RGB32 frame in rows padded beyond 4 * width bytes.
+PlaneBuffer RGB32Plane(const std::vector<Pixel>& pixels, int width, int height) {
   PlaneBuffer plane(4 * width + 8, height, kPadding);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -44,15 +85,19 @@ FrameStatistics RGB32Statistics(const std::vector<Pixel>& pixels, int width, int
       bytes[3] = p.a;
     }
   }
-  RGB32Counts counts{};
-  CountRGB32(plane.FirstRow(), plane.pitch(), width, height, counts);
-  return FoldRGB32(counts, width, height, mode);
+  return plane;
+}
+
+FrameStatistics RGB32Of(const std::vector<Pixel>& pixels, int width, int height, MeasureMode mode,
+                        const KernelSet& set = Portable()) {
+  PlaneBuffer plane = RGB32Plane(pixels, width, height);
+  return RGB32Statistics(plane.FirstRow(), plane.pitch(), width, height, mode, set);
 }
 
 // A YV12 frame: luma of width x height, and chroma planes of width / 2 by
 // height / 2 filled with single values.
-FrameStatistics YV12Statistics(const std::vector<uint8_t>& luma, int width, int height,
-                               uint8_t u_value, uint8_t v_value, MeasureMode mode) {
+FrameStatistics YV12Of(const std::vector<uint8_t>& luma, int width, int height, uint8_t u_value,
+                       uint8_t v_value, MeasureMode mode, const KernelSet& set = Portable()) {
   PlaneBuffer y_plane(width + 3, height, kPadding);
   for (int y = 0; y < height; ++y) {
     y_plane.SetRow(y,
@@ -66,11 +111,11 @@ FrameStatistics YV12Statistics(const std::vector<uint8_t>& luma, int width, int 
     u_plane.SetRow(y, std::vector<uint8_t>(chroma_width, u_value));
     v_plane.SetRow(y, std::vector<uint8_t>(chroma_width, v_value));
   }
-  LevelCounts y_counts{}, u_counts{}, v_counts{};
-  CountPlane(y_plane.FirstRow(), y_plane.pitch(), width, height, y_counts);
-  CountPlane(u_plane.FirstRow(), u_plane.pitch(), chroma_width, chroma_height, u_counts);
-  CountPlane(v_plane.FirstRow(), v_plane.pitch(), chroma_width, chroma_height, v_counts);
-  return FoldYV12(y_counts, u_counts, v_counts, width, height, mode);
+  FrameStatistics stats =
+      LumaStatistics(y_plane.FirstRow(), y_plane.pitch(), width, height, mode, set);
+  AddChromaRuns(u_plane.FirstRow(), u_plane.pitch(), v_plane.FirstRow(), v_plane.pitch(),
+                chroma_width, chroma_height, stats, set);
+  return stats;
 }
 
 struct Levels {
@@ -106,8 +151,10 @@ class RGB32LevelsTest : public testing::TestWithParam<RGB32Case> {};
 
 TEST_P(RGB32LevelsTest, FindsBlackWhiteAndMeasuredLevels) {
   const RGB32Case& c = GetParam();
-  for (MeasureMode mode : kModes) {
-    ExpectLevels(RGB32Statistics(c.pixels, c.width, c.height, mode), mode, c.levels);
+  for (const KernelSet* set : SetsHere()) {
+    SCOPED_TRACE(set->name);
+    for (MeasureMode mode : kModes)
+      ExpectLevels(RGB32Of(c.pixels, c.width, c.height, mode, *set), mode, c.levels);
   }
 }
 
@@ -127,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
             "OneGrey", 3, 2, std::vector<Pixel>(6, Pixel{77, 77, 77, 0}), {77, 77, 77, 77, 77}},
         // The A byte holds levels that no colour channel has.
         RGB32Case{
-            "AlphaIgnored", 2, 1, {{50, 60, 70, 0}, {80, 90, 100, 255}}, {50, 100, 100, 85, 70}}),
+            "AlphaIgnored", 2, 1, {{50, 60, 70, 0}, {80, 90, 100, 255}}, {50, 100, 100, 85, 70}},
+        // Black and white point over all three channels, the measured level
+        // from each pixel's brightest one.
+        RGB32Case{"ChannelsTogether", 2, 1, {{7, 7, 9, 0}, {9, 1, 2, 0}}, {1, 9, 9, 9, 9}}),
     [](const testing::TestParamInfo<RGB32Case>& info) { return info.param.name; });
 
 struct YV12Case {
@@ -147,9 +197,12 @@ class YV12LevelsTest : public testing::TestWithParam<YV12Case> {};
 // Chroma at the extremes must not move any level: it only feeds the signature.
 TEST_P(YV12LevelsTest, FindsLevelsFromLumaAlone) {
   const YV12Case& c = GetParam();
-  for (MeasureMode mode : kModes) {
-    ExpectLevels(YV12Statistics(c.luma, c.width, c.height, 0, 255, mode), mode, c.levels);
-    ExpectLevels(YV12Statistics(c.luma, c.width, c.height, 255, 0, mode), mode, c.levels);
+  for (const KernelSet* set : SetsHere()) {
+    SCOPED_TRACE(set->name);
+    for (MeasureMode mode : kModes) {
+      ExpectLevels(YV12Of(c.luma, c.width, c.height, 0, 255, mode, *set), mode, c.levels);
+      ExpectLevels(YV12Of(c.luma, c.width, c.height, 255, 0, mode, *set), mode, c.levels);
+    }
   }
 }
 
@@ -161,50 +214,42 @@ INSTANTIATE_TEST_SUITE_P(
                     YV12Case{"OneLevel", 3, 3, std::vector<uint8_t>(9, 9), {9, 9, 9, 9, 9}}),
     [](const testing::TestParamInfo<YV12Case>& info) { return info.param.name; });
 
-TEST(FoldRGB32, SignatureHasBlueGreenRedRunsOfEightLevelBins) {
-  const FrameStatistics stats =
-      RGB32Statistics({{7, 8, 255, 0}, {0, 15, 248, 0}}, 2, 1, MeasureMode::Max);
-  SceneSignature expected{};
-  expected[0] = 2;        // blue 7 and 0
-  expected[32 + 1] = 2;   // green 8 and 15
-  expected[64 + 31] = 2;  // red 255 and 248
-  EXPECT_EQ(stats.scene_signature, expected);
+TEST(RGB32Signature, HasBlueGreenRedRunsOfEightLevelBins) {
+  for (const KernelSet* set : SetsHere()) {
+    const FrameStatistics stats =
+        RGB32Of({{7, 8, 255, 0}, {0, 15, 248, 0}}, 2, 1, MeasureMode::Max, *set);
+    SceneSignature expected{};
+    expected[0] = 2;        // blue 7 and 0
+    expected[32 + 1] = 2;   // green 8 and 15
+    expected[64 + 31] = 2;  // red 255 and 248
+    EXPECT_EQ(stats.scene_signature, expected) << set->name;
+  }
 }
 
-TEST(FoldRGB32, LevelHistogramAddsTheThreeChannels) {
-  const FrameStatistics stats =
-      RGB32Statistics({{7, 7, 9, 0}, {9, 1, 2, 0}}, 2, 1, MeasureMode::Max);
-  EXPECT_EQ(stats.level_histogram[7], 2);
-  EXPECT_EQ(stats.level_histogram[9], 2);
-  EXPECT_EQ(stats.level_histogram[1], 1);
-  EXPECT_EQ(stats.level_histogram[2], 1);
-  EXPECT_EQ(stats.measure_histogram[9], 2);
-  EXPECT_EQ(Total(stats.measure_histogram), 2);
+TEST(YV12Signature, HasLumaUAndVRuns) {
+  for (const KernelSet* set : SetsHere()) {
+    const FrameStatistics stats = YV12Of({0, 100, 200, 255}, 2, 2, 128, 16, MeasureMode::Max, *set);
+    SceneSignature expected{};
+    expected[0] = 1;
+    expected[12] = 1;
+    expected[25] = 1;
+    expected[31] = 1;
+    expected[32 + 16] = 1;
+    expected[64 + 2] = 1;
+    EXPECT_EQ(stats.scene_signature, expected) << set->name;
+  }
 }
 
-TEST(FoldYV12, SignatureHasLumaUAndVRuns) {
-  const FrameStatistics stats = YV12Statistics({0, 100, 200, 255}, 2, 2, 128, 16, MeasureMode::Max);
-  SceneSignature expected{};
-  expected[0] = 1;
-  expected[12] = 1;
-  expected[25] = 1;
-  expected[31] = 1;
-  expected[32 + 16] = 1;
-  expected[64 + 2] = 1;
-  EXPECT_EQ(stats.scene_signature, expected);
-  EXPECT_EQ(stats.level_histogram, stats.measure_histogram);
-}
-
-TEST(FoldYV12, ChromaChangesOnlyTheSignature) {
+TEST(YV12Signature, ChromaChangesOnlyTheSignature) {
   const std::vector<uint8_t> luma = {3, 90, 91, 250, 17, 17};
-  const FrameStatistics a = YV12Statistics(luma, 3, 2, 10, 20, MeasureMode::Average);
-  const FrameStatistics b = YV12Statistics(luma, 3, 2, 200, 100, MeasureMode::Average);
-  EXPECT_EQ(a.level_histogram, b.level_histogram);
-  EXPECT_EQ(a.measure_histogram, b.measure_histogram);
-  EXPECT_EQ(a.black_point, b.black_point);
-  EXPECT_EQ(a.white_point, b.white_point);
-  EXPECT_EQ(a.measured_level, b.measured_level);
-  EXPECT_NE(a.scene_signature, b.scene_signature);
+  for (MeasureMode mode : kModes) {
+    const FrameStatistics a = YV12Of(luma, 3, 2, 10, 20, mode);
+    const FrameStatistics b = YV12Of(luma, 3, 2, 200, 100, mode);
+    EXPECT_EQ(a.black_point, b.black_point);
+    EXPECT_EQ(a.white_point, b.white_point);
+    EXPECT_EQ(a.measured_level, b.measured_level);
+    EXPECT_NE(a.scene_signature, b.scene_signature);
+  }
 }
 
 // A deterministic spread of sample values over odd frame sizes.
@@ -225,10 +270,8 @@ TEST(FrameStatisticsInvariants, RGB32CountsAddUp) {
   for (size_t i = 0; i < bytes.size(); i += 4) {
     pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
   }
-  const FrameStatistics stats = RGB32Statistics(pixels, width, height, MeasureMode::Median);
+  const FrameStatistics stats = RGB32Of(pixels, width, height, MeasureMode::Median);
   EXPECT_EQ(stats.pixel_count, 35);
-  EXPECT_EQ(Total(stats.measure_histogram), 35);
-  EXPECT_EQ(Total(stats.level_histogram), 3 * 35);
   EXPECT_EQ(Total(stats.scene_signature), 3 * 35);
   EXPECT_LE(0, stats.black_point);
   EXPECT_LE(stats.black_point, stats.white_point);
@@ -239,28 +282,29 @@ TEST(FrameStatisticsInvariants, RGB32CountsAddUp) {
 TEST(FrameStatisticsInvariants, YV12CountsAddUpWithOddSizes) {
   const int width = 7, height = 5;
   const FrameStatistics stats =
-      YV12Statistics(Samples(width * height), width, height, 1, 2, MeasureMode::Average);
+      YV12Of(Samples(width * height), width, height, 1, 2, MeasureMode::Average);
   EXPECT_EQ(stats.pixel_count, 35);
-  EXPECT_EQ(Total(stats.measure_histogram), 35);
-  EXPECT_EQ(Total(stats.level_histogram), 35);
   EXPECT_EQ(Total(stats.scene_signature), 35 + 2 * 3 * 2);
   EXPECT_EQ(stats.scene_signature[32], 6);
   EXPECT_EQ(stats.scene_signature[64], 6);
 }
 
+// Sizes without pixels: nothing is read (the rows are null) and nothing counted.
 TEST(EmptyFrames, HaveNoLevelsAndNoPixels) {
   const int sizes[][2] = {{0, 0}, {0, 5}, {5, 0}, {-2, -3}, {-4, 7}};
-  for (const auto& size : sizes) {
-    for (MeasureMode mode : kModes) {
-      const FrameStatistics rgb = FoldRGB32(RGB32Counts{}, size[0], size[1], mode);
-      const FrameStatistics yv12 =
-          FoldYV12(LevelCounts{}, LevelCounts{}, LevelCounts{}, size[0], size[1], mode);
-      for (const FrameStatistics& stats : {rgb, yv12}) {
-        EXPECT_EQ(stats.pixel_count, 0);
-        EXPECT_EQ(stats.black_point, 256);
-        EXPECT_EQ(stats.white_point, -1);
-        EXPECT_EQ(stats.measured_level, mode == MeasureMode::Max ? -1 : 0);
-        EXPECT_EQ(Total(stats.scene_signature), 0);
+  for (const KernelSet* set : SetsHere()) {
+    for (const auto& size : sizes) {
+      for (MeasureMode mode : kModes) {
+        const FrameStatistics rgb = RGB32Statistics(nullptr, 64, size[0], size[1], mode, *set);
+        FrameStatistics yv12 = LumaStatistics(nullptr, 64, size[0], size[1], mode, *set);
+        AddChromaRuns(nullptr, 32, nullptr, 32, size[0] / 2, size[1] / 2, yv12, *set);
+        for (const FrameStatistics& stats : {rgb, yv12}) {
+          EXPECT_EQ(stats.pixel_count, 0);
+          EXPECT_EQ(stats.black_point, 256);
+          EXPECT_EQ(stats.white_point, -1);
+          EXPECT_EQ(stats.measured_level, mode == MeasureMode::Max ? -1 : 0);
+          EXPECT_EQ(Total(stats.scene_signature), 0);
+        }
       }
     }
   }
@@ -278,18 +322,18 @@ TEST(PixelCount, IsTheProductWrappedTo32Bits) {
       {65536, 65536, 0},
       {50000, 50000, -1794967296},
       {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 1},
+      {0, 7, 0},
+      {-3, -3, 0},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FoldYV12({}, {}, {}, c.width, c.height, MeasureMode::Max).pixel_count, c.pixel_count)
-        << c.width << " x " << c.height;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(PixelCount(c.width, c.height), c.pixel_count) << c.width << " x " << c.height;
 }
 
-// Frames too large to allocate here, given as the histograms they would have.
-TEST(FindLevels, AverageIsTheTrueMeanAboveTheInt32SumLimit) {
+// Frames too large to allocate here, given as the sums they would have.
+TEST(AverageLevel, IsTheTrueMeanAboveTheInt32SumLimit) {
   struct Case {
     int32_t pixel_count;
-    std::vector<std::array<int32_t, 2>> counts;  // level, count
+    std::vector<std::array<int64_t, 2>> counts;  // level, count
     int32_t average;
   };
   const Case cases[] = {
@@ -300,20 +344,16 @@ TEST(FindLevels, AverageIsTheTrueMeanAboveTheInt32SumLimit) {
       {7680 * 4320, {{1, 7680 * 4320 - 1}, {255, 1}}, 1},
   };
   for (const Case& c : cases) {
-    FrameStatistics stats{};
-    stats.pixel_count = c.pixel_count;
-    for (const auto& [level, count] : c.counts) {
-      stats.level_histogram[level] = count;
-      stats.measure_histogram[level] = count;
-    }
-    FindLevels(stats, MeasureMode::Average);
-    EXPECT_EQ(stats.measured_level, c.average) << c.pixel_count;
+    int64_t sum = 0;
+    for (const auto& [level, count] : c.counts)
+      sum += level * count;
+    EXPECT_EQ(AverageLevel(sum, c.pixel_count), c.average) << c.pixel_count;
   }
 }
 
-// Records whose counts disagree with pixel_count still give a level that can
-// index the target curve.
-TEST(FindLevels, MeasuredLevelStaysInsideTheTableForInconsistentRecords) {
+// Counts that disagree with pixel_count (wrapped counts of huge frames) still
+// give a level that can index the target curve.
+TEST(MeasuredLevel, StaysInsideTheTableForInconsistentCounts) {
   struct Case {
     std::string name;
     MeasureMode mode;
@@ -333,18 +373,190 @@ TEST(FindLevels, MeasuredLevelStaysInsideTheTableForInconsistentRecords) {
        std::numeric_limits<int32_t>::max(), 3},
   };
   for (const Case& c : cases) {
-    FrameStatistics stats{};
-    stats.pixel_count = c.pixel_count;
-    stats.measure_histogram[c.level] = c.count;
-    FindLevels(stats, c.mode);
-    EXPECT_EQ(stats.measured_level, c.measured_level) << c.name;
+    LevelCounts levels{};
+    levels[c.level] = c.count;
+    const int32_t measured = c.mode == MeasureMode::Median
+                                 ? MedianLevel(levels.data(), c.pixel_count)
+                                 : AverageLevel(int64_t{c.level} * c.count, c.pixel_count);
+    EXPECT_EQ(measured, c.measured_level) << c.name;
   }
 }
 
-TEST(FindLevels, UnknownModeMeasuresTheAverage) {
-  const FrameStatistics stats =
-      RGB32Statistics({{10, 10, 10, 0}, {200, 200, 200, 0}}, 2, 1, static_cast<MeasureMode>(7));
-  EXPECT_EQ(stats.measured_level, 105);
+TEST(MeasuredLevel, UnknownModeMeasuresTheAverage) {
+  for (const KernelSet* set : SetsHere()) {
+    const FrameStatistics stats =
+        RGB32Of({{10, 10, 10, 0}, {200, 200, 200, 0}}, 2, 1, static_cast<MeasureMode>(7), *set);
+    EXPECT_EQ(stats.measured_level, 105) << set->name;
+  }
+}
+
+}  // namespace
+
+// Every set that runs here against a reference that counts one sample at a
+// time into full 256-level histograms of 32-bit counts that wrap, and reads
+// the levels off them: random frames of runs and noise (padding and the row
+// beyond the height hold values too), odd sizes, padded and bottom-up
+// pitches, every mode and an unknown one.
+namespace {
+
+struct Reference {
+  LevelCounts levels{};   // every counted sample: black and white point
+  LevelCounts measure{};  // one count per pixel at its measured value
+  SceneSignature signature{};
+};
+
+void CountOne(LevelCounts& counts, uint8_t level) {
+  counts[level] = WrappingAdd(counts[level], 1);
+}
+
+void CountInRun(SceneSignature& signature, int run, uint8_t level) {
+  int32_t& bin = signature[run * 32 + level / 8];
+  bin = WrappingAdd(bin, 1);
+}
+
+FrameStatistics LevelsOf(const Reference& r, int width, int height, MeasureMode mode) {
+  FrameStatistics stats{};
+  stats.scene_signature = r.signature;
+  stats.pixel_count = width > 0 && height > 0 ? WrapToInt32(int64_t{width} * height) : 0;
+  stats.black_point = 256;
+  stats.white_point = -1;
+  for (int level = 0; level < 256; ++level) {
+    if (r.levels[level] == 0) continue;
+    stats.black_point = std::min(stats.black_point, level);
+    stats.white_point = level;
+  }
+  if (mode == MeasureMode::Max) {
+    stats.measured_level = stats.white_point;
+  } else if (mode == MeasureMode::Median) {
+    int32_t running = 0;
+    stats.measured_level = 255;
+    for (int level = 0; level < 256; ++level) {
+      running = WrappingAdd(running, r.measure[level]);
+      if (running >= stats.pixel_count / 2) {
+        stats.measured_level = level;
+        break;
+      }
+    }
+  } else {
+    int64_t sum = 0;
+    for (int level = 0; level < 256; ++level)
+      sum += int64_t{level} * r.measure[level];
+    stats.measured_level =
+        stats.pixel_count == 0
+            ? 0
+            : static_cast<int32_t>(std::clamp<int64_t>(sum / stats.pixel_count, 0, 255));
+  }
+  return stats;
+}
+
+void ExpectSame(const FrameStatistics& actual, const FrameStatistics& expected,
+                const std::string& what) {
+  EXPECT_EQ(actual.black_point, expected.black_point) << what;
+  EXPECT_EQ(actual.white_point, expected.white_point) << what;
+  EXPECT_EQ(actual.measured_level, expected.measured_level) << what;
+  EXPECT_EQ(actual.pixel_count, expected.pixel_count) << what;
+  EXPECT_EQ(actual.scene_signature, expected.scene_signature) << what;
+}
+
+// Every level, or a narrow band of them, so that medians fall inside
+// crowded bins.
+LevelSpread Spread(bool narrow) {
+  return narrow ? LevelSpread{100, 12} : LevelSpread{};
+}
+
+std::vector<int> Widths() {
+  std::vector<int> widths;
+  for (int w = 1; w <= 20; ++w)
+    widths.push_back(w);
+  for (int w : {31, 32, 33, 63, 64, 65, 127, 130, 257})
+    widths.push_back(w);
+  return widths;
+}
+
+std::vector<ptrdiff_t> PitchesFor(ptrdiff_t row_bytes) {
+  return {row_bytes, row_bytes + 5, -(row_bytes + 64), -row_bytes};
+}
+
+std::string Describe(const KernelSet& set, int width, int height, ptrdiff_t pitch,
+                     MeasureMode mode) {
+  return std::string(set.name) + ", " + std::to_string(width) + "x" + std::to_string(height) +
+         ", pitch " + std::to_string(pitch) + ", mode " + std::to_string(static_cast<int>(mode));
+}
+
+constexpr MeasureMode kAllModes[] = {MeasureMode::Max, MeasureMode::Average, MeasureMode::Median,
+                                     static_cast<MeasureMode>(7)};
+
+class AgainstReference : public testing::Test {
+ protected:
+  std::mt19937 random_{4242};
+};
+
+TEST_F(AgainstReference, RGB32) {
+  for (int width : Widths()) {
+    for (int height : {1, 2, 5}) {
+      for (ptrdiff_t pitch : PitchesFor(ptrdiff_t{width} * 4)) {
+        PlaneBuffer plane = RunsPlane(pitch, height + 1, random_, Spread(width % 3 == 0));
+        Reference r;
+        for (int y = 0; y < height; ++y) {
+          const uint8_t* pixel = plane.Row(y);
+          for (int x = 0; x < width; ++x, pixel += 4) {
+            for (int c = 0; c < 3; ++c) {
+              CountOne(r.levels, pixel[c]);
+              CountInRun(r.signature, c, pixel[c]);
+            }
+            CountOne(r.measure, std::max({pixel[0], pixel[1], pixel[2]}));
+          }
+        }
+        for (MeasureMode mode : kAllModes) {
+          const FrameStatistics expected = LevelsOf(r, width, height, mode);
+          for (const KernelSet* set : SetsHere()) {
+            const std::string what = Describe(*set, width, height, pitch, mode);
+            ExpectSame(RGB32Statistics(plane.FirstRow(), pitch, width, height, mode, *set),
+                       expected, what);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(AgainstReference, YV12) {
+  for (int width : Widths()) {
+    for (int height : {1, 2, 5}) {
+      const int chroma_width = width / 2;
+      const int chroma_height = height / 2;
+      for (ptrdiff_t pitch : PitchesFor(width)) {
+        PlaneBuffer luma = RunsPlane(pitch, height + 1, random_, Spread(width % 3 == 0));
+        PlaneBuffer u = RunsPlane(chroma_width + 7, chroma_height + 1, random_);
+        PlaneBuffer v = RunsPlane(-(chroma_width + 2), chroma_height + 1, random_, Spread(true));
+        Reference r;
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width; ++x) {
+            CountOne(r.levels, luma.Row(y)[x]);
+            CountOne(r.measure, luma.Row(y)[x]);
+            CountInRun(r.signature, 0, luma.Row(y)[x]);
+          }
+        }
+        for (int y = 0; y < chroma_height; ++y) {
+          for (int x = 0; x < chroma_width; ++x) {
+            CountInRun(r.signature, 1, u.Row(y)[x]);
+            CountInRun(r.signature, 2, v.Row(y)[x]);
+          }
+        }
+        for (MeasureMode mode : kAllModes) {
+          const FrameStatistics expected = LevelsOf(r, width, height, mode);
+          for (const KernelSet* set : SetsHere()) {
+            const std::string what = Describe(*set, width, height, pitch, mode);
+            FrameStatistics stats =
+                LumaStatistics(luma.FirstRow(), pitch, width, height, mode, *set);
+            AddChromaRuns(u.FirstRow(), u.pitch(), v.FirstRow(), v.pitch(), chroma_width,
+                          chroma_height, stats, *set);
+            ExpectSame(stats, expected, what);
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -12,37 +12,45 @@ namespace {
 TEST(DetectCpuFeatures, AgreesWithTheCompilersOwnCheck) {
   __builtin_cpu_init();
   const CpuFeatures cpu = DetectCpuFeatures();
+  EXPECT_EQ(cpu.popcnt, __builtin_cpu_supports("popcnt") != 0);
   EXPECT_EQ(cpu.avx2, __builtin_cpu_supports("avx2") != 0);
-  const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                    __builtin_cpu_supports("avx512vbmi");
-  EXPECT_EQ(cpu.avx512_vbmi, vbmi);
+  const bool f_bw = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  EXPECT_EQ(cpu.avx512_bw, f_bw && __builtin_cpu_supports("avx512vl"));
+  EXPECT_EQ(cpu.avx512_vbmi, f_bw && __builtin_cpu_supports("avx512vbmi"));
 }
 #endif
 
-// A processor with AVX-512 has AVX2 as well, so the narrower kernels stay
-// usable wherever the wider ones are.
+// A processor with AVX-512 has AVX2 and POPCNT as well, so the narrower
+// kernels stay usable wherever the wider ones are.
 TEST(DetectCpuFeatures, AVX512ComesWithAVX2) {
   const CpuFeatures cpu = DetectCpuFeatures();
   EXPECT_TRUE(!cpu.avx512_vbmi || cpu.avx2);
+  EXPECT_TRUE(!cpu.avx512_bw || cpu.avx2);
+  EXPECT_TRUE(!cpu.avx2 || cpu.popcnt);
 }
 
-// The widest instruction set that the processor reports wins; off x86-64
-// only the portable set exists.
+// The widest instruction sets that the processor reports win, and a set is
+// only taken when every kernel of it runs; off x86-64 only the portable set
+// exists.
 TEST(ChooseKernels, TakesTheWidestInstructionSetReported) {
   struct Case {
-    CpuFeatures cpu;
+    CpuFeatures cpu;  // popcnt, avx2, avx512_bw, avx512_vbmi
     const char* expected;
   };
 #if defined(LEVELWISE_X86_SIMD)
-  const Case cases[] = {{{false, false}, "portable"},
-                        {{true, false}, "AVX2"},
-                        {{true, true}, "AVX-512 VBMI"},
-                        {{false, true}, "AVX-512 VBMI"}};
+  const Case cases[] = {
+      {{false, false, false, false}, "portable"}, {{true, false, false, false}, "portable"},
+      {{false, true, false, false}, "portable"},  {{true, true, false, false}, "AVX2"},
+      {{true, true, true, false}, "AVX-512 BW"},  {{true, true, false, true}, "AVX2"},
+      {{true, true, true, true}, "AVX-512 VBMI"}, {{false, true, true, true}, "portable"},
+  };
 #else
-  const Case cases[] = {{{false, false}, "portable"}, {{true, true}, "portable"}};
+  const Case cases[] = {{{false, false, false, false}, "portable"},
+                        {{true, true, true, true}, "portable"}};
 #endif
   for (const Case& c : cases) {
-    EXPECT_STREQ(ChooseKernels(c.cpu).name, c.expected) << c.cpu.avx2 << c.cpu.avx512_vbmi;
+    EXPECT_STREQ(ChooseKernels(c.cpu).name, c.expected)
+        << c.cpu.popcnt << c.cpu.avx2 << c.cpu.avx512_bw << c.cpu.avx512_vbmi;
   }
 }
 

@@ -145,26 +145,6 @@ std::vector<ptrdiff_t> PitchesFor(ptrdiff_t row_bytes) {
   return {row_bytes, row_bytes + 5, -(row_bytes + 64), -row_bytes};
 }
 
-// Runs of 1 to 24 equal bytes, or noise, down the whole buffer, padding
-// included, so bytes that must not count hold values too.
-PlaneBuffer RunsPlane(ptrdiff_t pitch, int rows, std::mt19937& random) {
-  PlaneBuffer plane(pitch, rows, 0);
-  const ptrdiff_t stride = pitch < 0 ? -pitch : pitch;
-  uint8_t value = 0;
-  int run = 0;
-  for (int y = 0; y < rows; ++y) {
-    for (ptrdiff_t x = 0; x < stride; ++x) {
-      if (run == 0) {
-        value = static_cast<uint8_t>(random());
-        run = random() % 2 ? 1 + static_cast<int>(random() % 24) : 1;
-      }
-      plane.Row(y)[x] = value;
-      --run;
-    }
-  }
-  return plane;
-}
-
 LevelCounts RandomCounts(std::mt19937& random) {
   LevelCounts counts{};
   for (int32_t& count : counts)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 // A plane of `rows` rows, `pitch` bytes apart, every byte preset to `fill`.
@@ -38,5 +39,32 @@ class PlaneBuffer {
   ptrdiff_t pitch_;
   std::vector<uint8_t> bytes_;
 };
+
+// The levels a random plane draws from: `count` of them from `first`.
+struct LevelSpread {
+  int first = 0;
+  int count = 256;
+};
+
+// Runs of 1 to 24 equal bytes, or noise, down the whole buffer, padding
+// included, so bytes that must not count hold values too.
+inline PlaneBuffer RunsPlane(ptrdiff_t pitch, int rows, std::mt19937& random,
+                             LevelSpread spread = {}) {
+  PlaneBuffer plane(pitch, rows, 0);
+  const ptrdiff_t stride = pitch < 0 ? -pitch : pitch;
+  uint8_t value = 0;
+  int run = 0;
+  for (int y = 0; y < rows; ++y) {
+    for (ptrdiff_t x = 0; x < stride; ++x) {
+      if (run == 0) {
+        value = static_cast<uint8_t>(spread.first + static_cast<int>(random() % spread.count));
+        run = random() % 2 ? 1 + static_cast<int>(random() % 24) : 1;
+      }
+      plane.Row(y)[x] = value;
+      --run;
+    }
+  }
+  return plane;
+}
 
 #endif

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "correction/frame_scan.h"
+
 namespace correction::x86 {
 
 void MapPlaneAVX2(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
@@ -18,6 +20,26 @@ void MapPlaneAVX512VBMI(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, p
                         int width, int height, const uint8_t* map);
 void MapRGB32AVX512VBMI(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
                         int width, int height, const uint8_t* map);
+
+// Statistics kernels (frame_scan.h), with AVX2 and POPCNT.
+void ScanPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
+                   PlaneScan* scan);
+void ScanRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
+                   RGB32Scan* scan);
+void CountBinLevelsPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                             int bin, uint32_t* levels);
+void CountBinLevelsRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                             int bin, uint32_t* levels);
+
+// The same with AVX-512 F, BW and VL and POPCNT.
+void ScanPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                       unsigned needs, PlaneScan* scan);
+void ScanRGB32AVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                       unsigned needs, RGB32Scan* scan);
+void CountBinLevelsPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                                 int bin, uint32_t* levels);
+void CountBinLevelsRGB32AVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
+                                 int bin, uint32_t* levels);
 
 }  // namespace correction::x86
 
