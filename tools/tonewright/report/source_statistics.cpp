@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "correction/level_counting.h"
+#include "correction/frame_statistics.h"
 
 namespace tonewright {
 
@@ -18,19 +18,14 @@ correction::FrameStatistics SourceStatistics(const stream::StoredFrame& source,
   const int height = format.size.height;
   const uint8_t* bytes = source.bytes.data();
   if (format.kind == stream::StreamKind::Bgra) {
-    correction::RGB32Counts counts{};
-    correction::CountRGB32(bytes, ptrdiff_t{width} * 4, width, height, counts);
-    return correction::FoldRGB32(counts, width, height, mode);
+    return correction::RGB32Statistics(bytes, ptrdiff_t{width} * 4, width, height, mode);
   }
-  correction::LevelCounts luma{};
-  correction::LevelCounts u{};
-  correction::LevelCounts v{};
   const uint8_t* u_rows = bytes + format.LumaBytes();
   const uint8_t* v_rows = u_rows + format.ChromaBytes();
-  correction::CountPlane(bytes, width, width, height, luma);
-  correction::CountPlane(u_rows, format.ChromaWidth(), width / 2, height / 2, u);
-  correction::CountPlane(v_rows, format.ChromaWidth(), width / 2, height / 2, v);
-  return correction::FoldYV12(luma, u, v, width, height, mode);
+  correction::FrameStatistics stats = correction::LumaStatistics(bytes, width, width, height, mode);
+  correction::AddChromaRuns(u_rows, format.ChromaWidth(), v_rows, format.ChromaWidth(), width / 2,
+                            height / 2, stats);
+  return stats;
 }
 
 }  // namespace tonewright
