@@ -1,6 +1,5 @@
 #include "output/output_writer.h"
 
-#include "filter/frame_layout.h"
 #include "stream/stream_error.h"
 #include "stream/text.h"
 #include "tool_error.h"
@@ -14,11 +13,9 @@ void OutputWriter::WriteHeader(const std::optional<stream::Y4mHeader>& header) {
   writer_.WriteHeader(header);
 }
 
-void OutputWriter::WriteFrame(const PVideoFrame& frame, const stream::StoredFrame& source) {
-  record_.parameters = source.parameters;
-  record_.bytes.clear();
-  AppendStreamFrame(frame, source, format_, record_.bytes);
-  writer_.WriteFrame(record_);
+void OutputWriter::WriteFrame(const PVideoFrame& frame, const SourceFrame& source) {
+  ListOutputPieces(frame, source, format_, pieces_);
+  writer_.WriteFrame(source.parameters, pieces_);
 }
 
 void OutputWriter::Commit() {
@@ -27,12 +24,18 @@ void OutputWriter::Commit() {
 
 void OutputWriter::FailAfter(const std::string& problem) {
   std::string message = problem;
+  const bool replaces_existing = file_.replaces_existing();
   try {
-    file_.Commit();
+    file_.Abandon();
   } catch (const stream::StreamError& error) {
     message += "; " + std::string(error.what());
   }
-  throw ToolError(message + "; " + stream::Counted(writer_.frames_written(), "frame") + " written");
+  if (replaces_existing) {
+    message += "; " + file_.name() + " left as it was";
+  } else {
+    message += "; " + stream::Counted(writer_.frames_written(), "frame") + " written";
+  }
+  throw ToolError(message);
 }
 
 }  // namespace tonewright
