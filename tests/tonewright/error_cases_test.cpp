@@ -414,4 +414,22 @@ TEST(ErrorCases, AWarningShowsItsOutsideTextPrintable) {
             "takes it as average\n");
 }
 
+// A pipe read with --order is kept in a spool file in $TMPDIR; when that
+// cannot be written (here: a file-size limit), the message says where it is.
+TEST(ErrorCases, AFailedSpoolWriteNamesItsFolder) {
+  ScratchFolder folder;
+  const Y4mClip clip = MakeY4mClip(32, 32, 4, 5);  // 1536-byte frames
+  folder.Write("input.bin", clip.Stream());
+  const std::string spool = folder.Path("spool");
+  std::filesystem::create_directory(spool);
+  const ToolResult result = RunShell(
+      folder, "cat " + Quote(folder.Path("input.bin")) +
+                  " | (ulimit -f 1; trap '' XFSZ; TMPDIR=" + Quote(spool) + " exec " + Tool() +
+                  " --order 3,0 2>" + Quote(folder.Path("errors.txt")) + "); echo $? >" +
+                  Quote(folder.Path("status.txt")) + "; : >" + Quote(folder.Path("output.bin")));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "tonewright: cannot write the spool file for the input in " + spool +
+                               ": File too large\n");
+}
+
 }  // namespace
