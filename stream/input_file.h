@@ -49,6 +49,8 @@ class InputFile {
   bool AtEnd();
   int64_t Tell() const;
   void Seek(int64_t offset);
+  // A pipe's buffer made to hold up to `bytes` (stream::WidenPipe).
+  void WidenPipe(size_t bytes) { stream::WidenPipe(fd_, bytes); }
 
  private:
   size_t Buffered() const { return end_ - begin_; }

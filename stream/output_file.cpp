@@ -135,8 +135,9 @@ void OutputFile::OpenNamed(mode_t mode) {
 // no new file, the message says so rather than blame the file.
 void OutputFile::CannotCreate() const {
   if (!existed_) throw SystemError("create", name_);
+  const char* reason = std::strerror(errno);
   throw StreamError("cannot replace " + name_ + ": no new file can be made in its folder " +
-                    folder_ + ": " + std::strerror(errno));
+                    folder_ + ": " + reason);
 }
 
 OutputFile::~OutputFile() {

@@ -51,6 +51,8 @@ class OutputFile {
   void WriteRecord(const void* data, size_t size);
   // One record whose bytes are `pieces`, one after another.
   void WriteRecord(std::span<const ConstByteSpan> pieces);
+  // A pipe's buffer made to hold up to `bytes` (stream::WidenPipe).
+  void WidenPipe(size_t bytes) { stream::WidenPipe(fd_, bytes); }
 
   // The run succeeded: the records written become OUTPUT, cutting off any
   // part of a record that failed. Throws StreamError when that fails.

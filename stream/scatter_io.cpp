@@ -1,11 +1,14 @@
 #include "stream/scatter_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fstream>
 
 namespace stream {
 
@@ -86,6 +89,23 @@ Transfer WritePieces(int fd, std::span<const ConstByteSpan> pieces, std::optiona
   });
   if (done.error == 0 && done.bytes < TotalSize(pieces)) done.error = EIO;
   return done;
+}
+
+void WidenPipe(int fd, size_t bytes) {
+#ifdef F_SETPIPE_SZ
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+  // Beyond this size only a privileged process may go.
+  size_t largest = 1024 * 1024;
+  std::ifstream("/proc/sys/fs/pipe-max-size") >> largest;
+  const size_t wanted = std::min(bytes, largest);
+  if (wanted > static_cast<size_t>(fcntl(fd, F_GETPIPE_SZ))) {
+    fcntl(fd, F_SETPIPE_SZ, static_cast<int>(wanted));
+  }
+#else
+  (void)fd;
+  (void)bytes;
+#endif
 }
 
 }  // namespace stream

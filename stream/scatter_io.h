@@ -31,6 +31,12 @@ Transfer ReadPieces(int fd, std::span<const ByteSpan> pieces, size_t skip = 0,
 Transfer WritePieces(int fd, std::span<const ConstByteSpan> pieces,
                      std::optional<int64_t> offset = std::nullopt);
 
+// Gives a pipe a buffer of up to `bytes` (as far as the system allows one
+// process to ask), so that a frame crosses it in a few large steps rather
+// than many 64 KiB ones, each of which wakes the process at the other end.
+// Anything but a pipe is left alone.
+void WidenPipe(int fd, size_t bytes);
+
 // Appends a piece to a list, joined to the last one when it starts where that
 // one ends: the rows of a plane whose pitch is its width become one piece.
 // Empty pieces are left out.

@@ -3,10 +3,7 @@
 // through, a link loop and a folder that takes no new file are errors, a
 // closed standard output is an error, not lost frames, and a run killed
 // outright leaves nothing behind.
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,8 +16,6 @@
 
 #include "expected_output.h"
 #include "tool_run.h"
-
-extern char** environ;
 
 namespace {
 
@@ -177,40 +172,25 @@ struct KillCase {
 // kill -9 (or the out-of-memory killer) gives the tool no chance to clean
 // up: whatever it had made must vanish by itself.
 TEST(OutputTarget, ARunKilledOutrightLeavesNothingBehind) {
-  signal(SIGPIPE, SIG_IGN);
   const std::vector<KillCase> cases = {{"new OUTPUT", false}, {"existing OUTPUT", true}};
   for (const KillCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     std::filesystem::create_directory(folder.Path("out"));
     if (c.output_exists) folder.Write("out/output.y4m", "precious");
-    int in[2];
-    ASSERT_EQ(pipe(in), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
     const std::string output = folder.Path("out/output.y4m");
-    const char* argv[] = {TONEWRIGHT_PATH, "-", output.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(
-        posix_spawn(&pid, TONEWRIGHT_PATH, &actions, nullptr, const_cast<char**>(argv), environ),
-        0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
+    ToolProcess tool({"-", output}, ToolProcess::Output::Inherited);
     // The header and a frame, and the pipe kept open: the tool writes and
     // waits for more.
-    const std::string start = Clip().Stream().substr(0, Clip().HeaderLine().size() + 1 + 6 + 48);
-    EXPECT_EQ(write(in[1], start.data(), start.size()), static_cast<ssize_t>(start.size()));
+    tool.Send(Clip().Stream().substr(0, Clip().HeaderLine().size() + 1 + 6 + 48));
     bool writing = false;
     for (int tries = 0; tries < 300 && !writing; ++tries) {
-      writing = HasFileOpenIn(pid, folder.Path("out"));
+      writing = HasFileOpenIn(tool.pid(), folder.Path("out"));
       if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(writing) << "the tool never opened its output";
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(in[1]);
+    tool.Kill();
+    tool.EndInput();
     const std::vector<std::string> left =
         c.output_exists ? std::vector<std::string>{"output.y4m"} : std::vector<std::string>{};
     EXPECT_EQ(Entries(folder.Path("out")), left);

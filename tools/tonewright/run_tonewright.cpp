@@ -107,6 +107,9 @@ void FilterStream(PluginSession& session, const std::vector<embedded_host::Named
   stream::InputFile input(line.input);
   RefuseSameFile(input, line.output);
   const stream::StreamInput opened = OpenInput(input, line);
+  // The writer upstream can then put a frame's bytes in the pipe ahead of
+  // the read.
+  input.WidenPipe(opened.format.FrameBytes());
   const RunSupply frames = SupplyFor(order, opened, input);
   const bool top_field_first = opened.header && opened.header->top_field_first;
   const PClip source =

@@ -83,8 +83,8 @@ SpoolFile::~SpoolFile() {
 }
 
 void SpoolFile::Fail(const std::string& what) const {
-  throw ToolError("cannot " + what + " the spool file for the input in " + folder_ + ": " +
-                  std::strerror(errno));
+  const char* reason = std::strerror(errno);
+  throw ToolError("cannot " + what + " the spool file for the input in " + folder_ + ": " + reason);
 }
 
 void SpoolFile::Append(stream::ConstByteSpan bytes) {

@@ -6,8 +6,12 @@
 
 namespace tonewright {
 
+// A frame written into a pipe then goes in a few large steps, and the reader
+// at the other end takes it while the next frame is filtered.
 OutputWriter::OutputWriter(const std::string& operand, const stream::StreamFormat& format)
-    : file_(operand), format_(format), writer_(file_, format) {}
+    : file_(operand), format_(format), writer_(file_, format) {
+  file_.WidenPipe(format.FrameBytes());
+}
 
 void OutputWriter::WriteHeader(const std::optional<stream::Y4mHeader>& header) {
   writer_.WriteHeader(header);
