@@ -4,9 +4,10 @@
 # named file, from a file to a pipe, and from a pipe to a pipe (with and
 # without --order), each against `cat` of the same stream in the same place of
 # the same kind of pipeline. Prints a Markdown table of the fastest of RUNS
-# runs per frame, the filter's own request time from levelwise_bench, and the
-# tool's page faults per frame once its start-up is taken out; then standard
-# output against a named OUTPUT for the same place.
+# runs per frame (cat and the tool run in turn, so that both meet the same
+# load), the filter's own request time from levelwise_bench, and the tool's
+# page faults per frame over the second half of the stream, once start-up is
+# over; then standard output against a named OUTPUT for the same place.
 #
 #   bench/tool_speed.sh                 # build/ of this checkout
 #   TONEWRIGHT=/path/tonewright PLUGIN=/path/libLevelwise.so RUNS=7 bench/tool_speed.sh
@@ -89,16 +90,29 @@ measure() {
   echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }') $(cat "$stats")"
 }
 
-# fastest SHAPE PROGRAM ARGS...: the fastest of $runs runs.
-fastest() {
-  local best="" line
+# faster LINE LINE: the one of two measurements that took less time.
+faster() {
+  if [[ -z $2 ]] || awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { exit !(a < b) }'; then
+    echo "$1"
+  else
+    echo "$2"
+  fi
+}
+
+# race SHAPE ARGS... -- SHAPE ARGS...: cat's and the tool's fastest of $runs
+# runs each, taken in turn so that both meet the same load on a shared
+# machine; sets cat_line and tool_line.
+race() {
+  local first=() second=()
+  while [[ $1 != -- ]]; do first+=("$1"); shift; done
+  shift
+  second=("$@")
+  cat_line=""
+  tool_line=""
   for ((r = 0; r < runs; r++)); do
-    line=$(measure "$@")
-    if [[ -z $best ]] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
-      best=$line
-    fi
+    cat_line=$(faster "$(measure "${first[@]}")" "$cat_line")
+    tool_line=$(faster "$(measure "${second[@]}")" "$tool_line")
   done
-  echo "$best"
 }
 
 # The filter's own request time per frame, from the request benchmark.
@@ -113,7 +127,8 @@ if [[ -x "$bench" ]]; then
 fi
 
 echo "tonewright: $tool"
-echo "fastest of $runs runs; ms per frame; page faults per frame after start-up"
+echo "fastest of $runs runs, cat and the tool in turn; ms per frame; page faults per frame"
+echo "over the second half of the stream"
 echo
 echo "| format | size | path | frames | cat ms | tool ms | tool CPU ms | request ms | limit ms | met | faults/frame |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|"
@@ -134,25 +149,25 @@ for format in y4m bgra; do
     frames=$((stream_mb * 1048576 / frame_bytes))
     input="$work/$format-$size.$format"
     make_stream "$input" "$format" "$width" "$height" "$frames"
-    # The tool's start-up, its window of source frames and the filter's
-    # frame included, is over after eight frames.
-    head_of "$input" "$format" "$width" "$height" 8
+    # Start-up (the window of source frames and the frames the writer holds
+    # filling the host's pool) is over by half the stream: faults per frame
+    # are counted over its second half.
+    half=$((frames / 2))
+    head_of "$input" "$format" "$width" "$height" "$half"
     whole=$input
     request=${request_ms["$host $size"]:-}
     for path in named pipe pipes pipes-order; do
-      # The tool, cat in its place, and the tool over the first eight frames
-      # for the faults of starting up.
+      # The tool, cat in its place, and the tool over the first half of the
+      # stream for the faults of starting up.
       case $path in
         named)
           label="file → named file"
-          cat_line=$(fastest to-file cat "$whole")
-          tool_line=$(fastest alone "$tool" "${args[@]}" "$whole" "$out")
+          race to-file cat "$whole" -- alone "$tool" "${args[@]}" "$whole" "$out"
           start_line=$(measure alone "$tool" "${args[@]}" "$work/head.bin" "$out")
           ;;
         pipe)
           label="file → pipe"
-          cat_line=$(fastest file-pipe cat "$whole")
-          tool_line=$(fastest file-pipe "$tool" "${args[@]}" "$whole")
+          race file-pipe cat "$whole" -- file-pipe "$tool" "${args[@]}" "$whole"
           start_line=$(measure file-pipe "$tool" "${args[@]}" "$work/head.bin")
           ;;
         pipes | pipes-order)
@@ -161,11 +176,10 @@ for format in y4m bgra; do
           label="pipe → pipe"
           if [[ $path == pipes-order ]]; then
             order=(--order "0-$((frames - 1))")
-            start_order=(--order 0-7)
+            start_order=(--order "0-$((half - 1))")
             label="pipe → pipe, --order"
           fi
-          cat_line=$(fastest pipe-pipe cat)
-          tool_line=$(fastest pipe-pipe "$tool" "${args[@]}" "${order[@]}")
+          race pipe-pipe cat -- pipe-pipe "$tool" "${args[@]}" "${order[@]}"
           input="$work/head.bin"
           start_line=$(measure pipe-pipe "$tool" "${args[@]}" "${start_order[@]}")
           input=$whole
@@ -174,22 +188,30 @@ for format in y4m bgra; do
       read -r cat_s _ _ _ <<<"$cat_line"
       read -r tool_s tool_user tool_sys tool_faults <<<"$tool_line"
       read -r _ _ _ start_faults <<<"$start_line"
-      seconds[$format$size$path]=$tool_s
       awk -v format="$format" -v size="$size" -v path="$label" -v frames="$frames" \
           -v cat_s="$cat_s" -v tool_s="$tool_s" -v user="$tool_user" -v sys="$tool_sys" \
-          -v request="$request" -v faults="$tool_faults" -v start="$start_faults" 'BEGIN {
+          -v request="$request" -v faults="$tool_faults" -v start="$start_faults" \
+          -v half="$half" 'BEGIN {
         cat_ms = cat_s * 1000 / frames; tool_ms = tool_s * 1000 / frames
         limit = request == "" ? "-" : sprintf("%.2f", request + 1.5 * cat_ms)
         met = request == "" ? "-" : (tool_ms <= request + 1.5 * cat_ms ? "yes" : "no")
-        per = frames > 8 ? (faults - start) / (frames - 8) : 0; if (per < 0.05) per = 0
+        per = (faults - start) / (frames - half); if (per < 0.05) per = 0
         printf "| %s | %s | %s | %d | %.2f | %.2f | %.2f | %s | %s | %s | %.1f |\n",
           format, size, path, frames, cat_ms, tool_ms, (user + sys) * 1000 / frames,
           request == "" ? "-" : request, limit, met, per }'
     done
-    # Standard output against a named OUTPUT, to the same place.
-    read -r seconds[$format${size}null] _ <<<"$(fastest alone "$tool" "${args[@]}" "$whole" /dev/null)"
-    read -r seconds[$format${size}stdnull] _ <<<"$(fastest alone "$tool" "${args[@]}" "$whole")"
-    read -r seconds[$format${size}stdfile] _ <<<"$(fastest to-file "$tool" "${args[@]}" "$whole")"
+    # Standard output against a named OUTPUT, to the same place, in turn.
+    null="" stdnull="" named="" stdfile=""
+    for ((r = 0; r < runs; r++)); do
+      null=$(faster "$(measure alone "$tool" "${args[@]}" "$whole" /dev/null)" "$null")
+      stdnull=$(faster "$(measure alone "$tool" "${args[@]}" "$whole")" "$stdnull")
+      named=$(faster "$(measure alone "$tool" "${args[@]}" "$whole" "$out")" "$named")
+      stdfile=$(faster "$(measure to-file "$tool" "${args[@]}" "$whole")" "$stdfile")
+    done
+    seconds[$format${size}null]=${null%% *}
+    seconds[$format${size}stdnull]=${stdnull%% *}
+    seconds[$format${size}named]=${named%% *}
+    seconds[$format${size}stdfile]=${stdfile%% *}
   done
 done
 echo

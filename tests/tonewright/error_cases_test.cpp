@@ -432,4 +432,31 @@ TEST(ErrorCases, AFailedSpoolWriteNamesItsFolder) {
                                ": File too large\n");
 }
 
+// A device that takes no byte: the header fails as it is written, and a raw
+// stream, which has none, fails on its first frame, written while the next
+// is filtered; either way the run stops there and says so.
+TEST(ErrorCases, AnOutputThatTakesNothingStopsTheRun) {
+  const BgraClip raw = MakeBgraClip(4, 2, 3, 9);
+  const std::vector<ErrorCase> cases = {
+      During("YUV4MPEG2", Clip().Stream(), {}, "cannot write /dev/full: No space left on device", 0,
+             "", false),
+      During("raw", raw.Stream(), {"--format", "bgra", "--size", "4x2"},
+             "cannot write /dev/full: No space left on device", 0, "", false),
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("input.bin", c.input);
+    std::string command = Tool();
+    for (const std::string& arg : c.args)
+      command += " " + Quote(arg);
+    const ToolResult result =
+        RunShell(folder, command + " " + Quote(folder.Path("input.bin")) + " /dev/full 2>" +
+                             Quote(folder.Path("errors.txt")) + "; echo $? >" +
+                             Quote(folder.Path("status.txt")));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, ExpectedLine(c, Target::Pipe, "", ""));
+  }
+}
+
 }  // namespace

@@ -53,9 +53,10 @@ stream::StreamInput OpenInput(stream::InputFile& input, const CommandLine& line)
   return stream::OpenY4m(input);
 }
 
-// Each frame is requested, written and counted before the next is read. The
-// run is complete once the last frame asked for is written: with --order the
-// input is not read on, so an endless or live input ends the run there too.
+// Each frame is requested and handed to the writer before the next is read,
+// which the writer writes while the next is filtered. The run is complete
+// once the last frame asked for is written: with --order the input is not
+// read on, so an endless or live input ends the run there too.
 int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supply,
                   FrameSequence sequence, OutputWriter& output, Progress& progress) {
   while (const auto n = sequence.Next()) {
@@ -64,6 +65,7 @@ int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supp
     output.WriteFrame(frame, supply.Frame(*n));
     progress.Update(output.frames_written());
   }
+  output.Flush();
   return output.frames_written();
 }
 

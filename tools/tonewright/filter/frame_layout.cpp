@@ -95,12 +95,12 @@ void PrepareSourceFrame(const StreamFormat& format, SourceFrame& source,
   ListPieces(format, planes, source.edge.data(), pieces);
 }
 
-void ListOutputPieces(const PVideoFrame& frame, const SourceFrame& source,
+void ListOutputPieces(const PVideoFrame& frame, stream::ConstByteSpan edge,
                       const StreamFormat& format, std::vector<stream::ConstByteSpan>& pieces) {
   Planes<const uint8_t> planes;
   for (size_t i = 0; i < planes.size(); ++i)
     planes[i] = {frame->GetReadPtr(kSelectors[i]), frame->GetPitch(kSelectors[i])};
-  ListPieces(format, planes, source.edge.data(), pieces);
+  ListPieces(format, planes, edge.data(), pieces);
 }
 
 void ScatterBytes(stream::ConstByteSpan bytes, std::span<const stream::ByteSpan> pieces) {

@@ -38,8 +38,8 @@ void PrepareSourceFrame(const stream::StreamFormat& format, SourceFrame& source,
                         std::vector<stream::ByteSpan>& pieces);
 
 // Lists in `pieces`, in stream order, where the stream bytes of the filter's
-// `frame` lie: its rows, and the edge of the `source` it was made from.
-void ListOutputPieces(const PVideoFrame& frame, const SourceFrame& source,
+// `frame` lie: its rows, and `edge`, that of the source it was made from.
+void ListOutputPieces(const PVideoFrame& frame, stream::ConstByteSpan edge,
                       const stream::StreamFormat& format,
                       std::vector<stream::ConstByteSpan>& pieces);
 
