@@ -99,6 +99,18 @@ faster() {
   fi
 }
 
+# startup SHAPE PROGRAM ARGS...: the most page faults of three runs over the
+# first half of the stream: how many buffers start-up takes varies a little
+# with timing, and what it can take is not to be counted as steady state.
+startup() {
+  local most="" line
+  for r in 1 2 3; do
+    line=$(measure "$@")
+    if [[ -z $most ]] || ((${line##* } > ${most##* })); then most=$line; fi
+  done
+  echo "$most"
+}
+
 # race SHAPE ARGS... -- SHAPE ARGS...: cat's and the tool's fastest of $runs
 # runs each, taken in turn so that both meet the same load on a shared
 # machine; sets cat_line and tool_line.
@@ -109,6 +121,9 @@ race() {
   second=("$@")
   cat_line=""
   tool_line=""
+  # What earlier runs left for the system to write to disk is written first,
+  # so that it slows neither side.
+  sync
   for ((r = 0; r < runs; r++)); do
     cat_line=$(faster "$(measure "${first[@]}")" "$cat_line")
     tool_line=$(faster "$(measure "${second[@]}")" "$tool_line")
@@ -163,12 +178,12 @@ for format in y4m bgra; do
         named)
           label="file → named file"
           race to-file cat "$whole" -- alone "$tool" "${args[@]}" "$whole" "$out"
-          start_line=$(measure alone "$tool" "${args[@]}" "$work/head.bin" "$out")
+          start_line=$(startup alone "$tool" "${args[@]}" "$work/head.bin" "$out")
           ;;
         pipe)
           label="file → pipe"
           race file-pipe cat "$whole" -- file-pipe "$tool" "${args[@]}" "$whole"
-          start_line=$(measure file-pipe "$tool" "${args[@]}" "$work/head.bin")
+          start_line=$(startup file-pipe "$tool" "${args[@]}" "$work/head.bin")
           ;;
         pipes | pipes-order)
           order=()
@@ -181,7 +196,7 @@ for format in y4m bgra; do
           fi
           race pipe-pipe cat -- pipe-pipe "$tool" "${args[@]}" "${order[@]}"
           input="$work/head.bin"
-          start_line=$(measure pipe-pipe "$tool" "${args[@]}" "${start_order[@]}")
+          start_line=$(startup pipe-pipe "$tool" "${args[@]}" "${start_order[@]}")
           input=$whole
           ;;
       esac
@@ -202,6 +217,7 @@ for format in y4m bgra; do
     done
     # Standard output against a named OUTPUT, to the same place, in turn.
     null="" stdnull="" named="" stdfile=""
+    sync
     for ((r = 0; r < runs; r++)); do
       null=$(faster "$(measure alone "$tool" "${args[@]}" "$whole" /dev/null)" "$null")
       stdnull=$(faster "$(measure alone "$tool" "${args[@]}" "$whole")" "$stdnull")
