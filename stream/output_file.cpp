@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "stream/stream_error.h"
+#include "stream/unnamed_file.h"
 
 namespace stream {
 
@@ -50,13 +51,19 @@ void ForgetTemporary(const std::string& path) {
   }
 }
 
-// Where the temporary goes: beside the file, so the rename stays within one
-// file system, and hidden.
-std::string TemporaryPattern(const std::string& path) {
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A hidden name beside the file, in the same folder so that the rename stays
+// within one file system.
+std::string TemporaryName(const std::string& path, const std::string& tail) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + base + ".tonewright-XXXXXX";
+  return folder + "." + base + ".tonewright-" + tail;
 }
 
 // The file a path names once symbolic links are followed, dangling ones
@@ -77,9 +84,7 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
-mode_t NewFileMode(const std::string& path) {
-  struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -87,7 +92,7 @@ mode_t NewFileMode(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& operand) {
+OutputFile::OutputFile(const std::string& operand, Staging staging) {
   if (operand == "-") {
     name_ = "standard output";
     fd_ = STDOUT_FILENO;
@@ -96,57 +101,128 @@ OutputFile::OutputFile(const std::string& operand) {
   name_ = operand;
   owned_ = true;
   struct stat existing {};
-  const bool exists = stat(operand.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) {
+  existed_ = stat(operand.c_str(), &existing) == 0;
+  // A link loop, a folder that cannot be searched and the like: the name
+  // cannot be written, and must not be replaced behind the user's back.
+  if (!existed_ && errno != ENOENT) throw SystemError("write", name_);
+  if (existed_ && S_ISDIR(existing.st_mode)) {
     throw StreamError("cannot write " + name_ + ": it is a directory");
   }
-  if (exists && !S_ISREG(existing.st_mode)) {
+  if (existed_ && !S_ISREG(existing.st_mode)) {
     fd_ = open(operand.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) throw SystemError("open", name_);
     return;
   }
   path_ = FollowLinks(operand);
-  OpenTemporary(path_);
+  folder_ = FolderOf(path_);
+  Stage(staging, existed_ ? existing.st_mode & 07777 : NewFileMode());
 }
 
-void OutputFile::OpenTemporary(const std::string& path) {
-  std::string pattern = TemporaryPattern(path);
-  const mode_t mode = NewFileMode(path);
-  fd_ = mkstemp(pattern.data());
-  if (fd_ < 0) throw SystemError("create", name_);
+void OutputFile::Stage(Staging staging, mode_t mode) {
+  staged_ = true;
+  if (staging == Staging::Unnamed) {
+    fd_ = OpenUnnamedFile(folder_, mode);
+    if (fd_ >= 0) {
+      unnamed_ = true;
+      // The umask applies at creation; a replaced file keeps its own mode.
+      if (existed_) fchmod(fd_, mode);
+      return;
+    }
+    if (errno != EOPNOTSUPP) CannotCreate();
+  }
+  OpenNamed(mode);
+}
+
+void OutputFile::OpenNamed(mode_t mode) {
+  std::string pattern = TemporaryName(path_, "XXXXXX");
+  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) CannotCreate();
   temporary_ = pattern;
   WatchTemporary(temporary_);
   fchmod(fd_, mode);
 }
 
+// Replacing a file means making a new one beside it; when the folder allows
+// no new file, the message says so rather than blame the file.
+void OutputFile::CannotCreate() const {
+  if (!existed_) throw SystemError("create", name_);
+  const char* reason = std::strerror(errno);
+  throw StreamError("cannot replace " + name_ + ": no new file can be made in its folder " +
+                    folder_ + ": " + reason);
+}
+
 OutputFile::~OutputFile() {
-  if (!temporary_.empty()) {
-    unlink(temporary_.c_str());
-    ForgetTemporary(temporary_);
-  }
+  if (staged_) Discard();
   if (owned_ && fd_ >= 0) close(fd_);
 }
 
 void OutputFile::WriteRecord(const void* data, size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t wrote = write(fd_, bytes + done, size - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) throw SystemError("write", name_);
-    done += static_cast<size_t>(wrote);
+  const ConstByteSpan bytes(static_cast<const uint8_t*>(data), size);
+  WriteRecord(std::span<const ConstByteSpan>(&bytes, 1));
+}
+
+void OutputFile::WriteRecord(std::span<const ConstByteSpan> pieces) {
+  const Transfer written = WritePieces(fd_, pieces);
+  if (written.error != 0) {
+    errno = written.error;
+    throw SystemError("write", name_);
   }
-  complete_bytes_ += static_cast<int64_t>(size);
+  complete_bytes_ += static_cast<int64_t>(written.bytes);
 }
 
 void OutputFile::Commit() {
-  if (temporary_.empty()) return;
-  if (ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0 ||
-      rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (staged_) Publish();
+}
+
+void OutputFile::Abandon() {
+  if (!staged_) return;
+  if (existed_) {
+    Discard();
+  } else {
+    Publish();
+  }
+}
+
+void OutputFile::Publish() {
+  if (ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) throw SystemError("finish", name_);
+  if (!unnamed_) {
+    if (rename(temporary_.c_str(), path_.c_str()) != 0) throw SystemError("finish", name_);
+    ForgetTemporary(temporary_);
+  } else if (existed_ || NameUnnamedFile(fd_, path_) != 0) {
+    if (!existed_ && errno != EEXIST) throw SystemError("finish", name_);
+    NameAndReplace();
+  }
+  staged_ = false;
+}
+
+// An unnamed file replaces an existing one by taking a temporary name beside
+// it, then renaming over it: OUTPUT is the old file or the new one at every
+// moment.
+void OutputFile::NameAndReplace() {
+  std::string temporary;
+  for (int attempt = 0;; ++attempt) {
+    temporary = TemporaryName(path_, std::to_string(getpid()) + "-" + std::to_string(attempt));
+    if (NameUnnamedFile(fd_, temporary) == 0) break;
+    if (errno != EEXIST || attempt == 100) throw SystemError("finish", name_);
+  }
+  WatchTemporary(temporary);
+  if (rename(temporary.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    ForgetTemporary(temporary);
+    errno = error;
     throw SystemError("finish", name_);
   }
-  ForgetTemporary(temporary_);
-  temporary_.clear();
+  ForgetTemporary(temporary);
+}
+
+void OutputFile::Discard() {
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    ForgetTemporary(temporary_);
+    temporary_.clear();
+  }
+  staged_ = false;
 }
 
 }  // namespace stream

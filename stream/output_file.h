@@ -1,49 +1,83 @@
 // The OUTPUT operand opened for writing. A regular file, or a new one, is
-// written as a temporary file beside it and renamed over it at the end, so
-// the file is never seen half-made and an interrupted run leaves an existing
-// file as it was. Standard output, a pipe or a device is written directly.
+// written as a file of its own in OUTPUT's folder and given OUTPUT's name at
+// the end, so the file is never seen half-made:
+// - a run that succeeds replaces OUTPUT with it (Commit);
+// - a run that fails (Abandon) leaves an existing OUTPUT as it was and
+//   discards what it wrote, or, when OUTPUT did not exist, keeps the whole
+//   records written so far under OUTPUT's name;
+// - Ctrl-C, termination or kill -9 leave an existing OUTPUT as it was and no
+//   file behind.
+// On Linux the file has no name until the end (O_TMPFILE), so nothing is
+// left even after kill -9. Where the system or the file system cannot make
+// such files, it is a hidden temporary file beside OUTPUT, removed on Ctrl-C
+// or termination. Standard output, a pipe or a device is written directly.
 // Either way only whole records count as written.
 //
-// Both are deliberate, not leftovers to simplify into a plain write. The
-// rename is pinned by OutputFile.OnlyACommittedOutputReplacesTheFile, by
-// OutputTarget.AnExistingFileIsReplacedWholeAndKeepsItsPermissions and by
-// ErrorCases, which checks that a failed run leaves an existing OUTPUT as it
-// was and no temporary file behind; the whole records by
-// ErrorCases.BadInputIsNamedAndOnlyCompleteFramesAreWritten.
+// Pinned by OutputFile.CommitAndAbandonLeaveWhatTheyPromise, by OutputTarget
+// and by ErrorCases, which check each kind of failure against an existing
+// and a new OUTPUT.
 #ifndef LEVELWISE_STREAM_OUTPUT_FILE_H
 #define LEVELWISE_STREAM_OUTPUT_FILE_H
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "stream/scatter_io.h"
 
 namespace stream {
 
 class OutputFile {
  public:
+  // How a file OUTPUT is made before it takes its name: with no name where
+  // the system can, else as a hidden temporary file; or as the temporary file
+  // from the start.
+  enum class Staging { Unnamed, Named };
+
   // Throws StreamError when the file cannot be created.
-  explicit OutputFile(const std::string& operand);
-  // Removes the temporary file unless Commit() has run.
+  explicit OutputFile(const std::string& operand, Staging staging = Staging::Unnamed);
+  // Discards the file made unless Commit() or Abandon() gave it its name.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   const std::string& name() const { return name_; }
+  // True when OUTPUT is an existing file that only a successful run replaces.
+  bool replaces_existing() const { return staged_ && existed_; }
+
   // Writes one whole record (a header or a frame); throws StreamError when it
   // cannot, in which case the record does not count.
   void WriteRecord(const void* data, size_t size);
-  // Makes the records written so far the output, cutting off any part of a
-  // record that failed. Throws StreamError when that fails.
+  // One record whose bytes are `pieces`, one after another.
+  void WriteRecord(std::span<const ConstByteSpan> pieces);
+  // A pipe's buffer made to hold up to `bytes` (stream::WidenPipe).
+  void WidenPipe(size_t bytes) { stream::WidenPipe(fd_, bytes); }
+
+  // The run succeeded: the records written become OUTPUT, cutting off any
+  // part of a record that failed. Throws StreamError when that fails.
   void Commit();
+  // The run failed: see the rules above. Throws StreamError when keeping the
+  // whole records fails.
+  void Abandon();
 
  private:
-  void OpenTemporary(const std::string& path);
+  void Stage(Staging staging, mode_t mode);
+  void OpenNamed(mode_t mode);
+  [[noreturn]] void CannotCreate() const;
+  void Publish();
+  void NameAndReplace();
+  void Discard();
 
   std::string name_;
-  std::string path_;
+  std::string path_;    // the file that takes the records, links followed
+  std::string folder_;  // where that file is
   std::string temporary_;
   int fd_ = -1;
   bool owned_ = false;
+  bool staged_ = false;   // a file of its own is being written, not yet named
+  bool unnamed_ = false;  // and it has no name at all
+  bool existed_ = false;
   int64_t complete_bytes_ = 0;
 };
 

@@ -17,7 +17,8 @@ struct StreamError : std::runtime_error {
 // "cannot open NAME: No such file or directory": a system call on a file
 // failed, and errno says why.
 inline StreamError SystemError(const std::string& what, const std::string& name) {
-  return StreamError("cannot " + what + " " + name + ": " + std::strerror(errno));
+  const char* reason = std::strerror(errno);  // before any allocation can touch errno
+  return StreamError("cannot " + what + " " + name + ": " + reason);
 }
 
 }  // namespace stream

@@ -1,7 +1,5 @@
 #include "stream/stream_writer.h"
 
-#include <string>
-
 namespace stream {
 
 void StreamWriter::WriteHeader(const std::optional<Y4mHeader>& header) {
@@ -12,16 +10,22 @@ void StreamWriter::WriteHeader(const std::optional<Y4mHeader>& header) {
 
 // The FRAME line and the planes go out as one record, so a frame counts as
 // written whole or not at all (ErrorCases.BadInputIsNamedAndOnlyCompleteFramesAreWritten).
-void StreamWriter::WriteFrame(const StoredFrame& frame) {
-  if (format_.kind == StreamKind::Bgra) {
-    output_.WriteRecord(frame.bytes.data(), frame.bytes.size());
-  } else {
-    const std::string line = std::string(kFrameTag) + frame.parameters + "\n";
-    record_.assign(line.begin(), line.end());
-    record_.insert(record_.end(), frame.bytes.begin(), frame.bytes.end());
-    output_.WriteRecord(record_.data(), record_.size());
+void StreamWriter::WriteFrame(std::string_view parameters, std::span<const ConstByteSpan> pieces) {
+  record_.clear();
+  if (format_.kind == StreamKind::Y4m) {
+    line_.assign(kFrameTag);
+    line_.append(parameters);
+    line_.push_back('\n');
+    record_.emplace_back(reinterpret_cast<const uint8_t*>(line_.data()), line_.size());
   }
+  record_.insert(record_.end(), pieces.begin(), pieces.end());
+  output_.WriteRecord(record_);
   ++frames_written_;
+}
+
+void StreamWriter::WriteFrame(const StoredFrame& frame) {
+  const ConstByteSpan bytes(frame.bytes);
+  WriteFrame(frame.parameters, std::span<const ConstByteSpan>(&bytes, 1));
 }
 
 }  // namespace stream

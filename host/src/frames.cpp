@@ -188,7 +188,7 @@ ptrdiff_t RoundUp(ptrdiff_t value, ptrdiff_t align) {
 
 }  // namespace
 
-PVideoFrame MakeFrame(const VideoInfo& vi, const FrameLayout& layout, uint8_t fill) {
+PVideoFrame MakeUnfilledFrame(const VideoInfo& vi, const FrameLayout& layout) {
   const int align = IsPowerOfTwo(layout.align) ? layout.align : FRAME_ALIGN;
   const PlaneGeometry geometry = GeometryOf(vi);
   HostFrameAccess::Plane planes[3];
@@ -204,12 +204,18 @@ PVideoFrame MakeFrame(const VideoInfo& vi, const FrameLayout& layout, uint8_t fi
     plane.offset = layout.bottom_up && plane.height > 0 ? size + plane_bytes - stride : size;
     size = RoundUp(size + plane_bytes, align);
   }
-  // A pooled buffer holds the last frame's bytes; the fill makes every byte a
-  // filter forgets to write show, new buffer or not.
   BYTE* buffer = HostFrameAccess::AllocateBuffer(static_cast<size_t>(size), align);
-  std::memset(buffer, fill, static_cast<size_t>(size));
   return PVideoFrame(HostFrameAccess::Create(buffer, static_cast<size_t>(size), align, planes,
                                              geometry.plane_count));
+}
+
+PVideoFrame MakeFrame(const VideoInfo& vi, const FrameLayout& layout, uint8_t fill) {
+  PVideoFrame frame = MakeUnfilledFrame(vi, layout);
+  // A pooled buffer holds the last frame's bytes; the fill makes every byte a
+  // filter forgets to write show, new buffer or not.
+  std::memset(HostFrameAccess::Buffer(frame.operator->()), fill,
+              HostFrameAccess::BufferSize(frame.operator->()));
+  return frame;
 }
 
 }  // namespace embedded_host

@@ -40,6 +40,7 @@ struct HostFrameAccess {
   // The plane a selector names, or nullptr when the frame has no such plane.
   static const Plane* Find(const VideoFrame* frame, int selector, Plane& storage);
   static BYTE* Buffer(const VideoFrame* frame) { return frame->buffer; }
+  static size_t BufferSize(const VideoFrame* frame) { return frame->buffer_size; }
 };
 
 #endif

@@ -13,6 +13,7 @@ namespace {
 
 using embedded_host::FrameLayout;
 using embedded_host::MakeFrame;
+using embedded_host::MakeUnfilledFrame;
 using embedded_host::ScriptEnvironment;
 
 struct PlaneCase {
@@ -95,6 +96,28 @@ TEST(FramePool, ReusesReleasedBuffersRefilledWithTheCanary) {
   const PVideoFrame second = env.NewVideoFrame(vi, 64);
   EXPECT_EQ(second->GetReadPtr(PLANAR_Y), first_bytes);
   EXPECT_EQ(second->GetReadPtr(PLANAR_Y)[0], 0x5A);
+}
+
+// A source that writes every row itself takes its frames unfilled from the
+// same pool: the buffer a released filter output had serves it, and the
+// next new frame is canary-filled again.
+TEST(FramePool, ServesUnfilledFramesFromTheSameBuffers) {
+  ScriptEnvironment env(0x5A);
+  const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_BGR32, 64, 8);
+  const BYTE* released = nullptr;
+  {
+    PVideoFrame output = env.NewVideoFrame(vi, 64);
+    released = output->GetReadPtr();
+    std::memset(output->GetWritePtr(), 0x11, 64 * 4);
+  }
+  {
+    const PVideoFrame source = MakeUnfilledFrame(vi, {});
+    EXPECT_EQ(source->GetReadPtr(), released);
+    EXPECT_EQ(source->GetReadPtr()[0], 0x11);
+  }
+  const PVideoFrame next = env.NewVideoFrame(vi, 64);
+  EXPECT_EQ(next->GetReadPtr(), released);
+  EXPECT_EQ(next->GetReadPtr()[0], 0x5A);
 }
 
 TEST(FramePool, KeepsOnlyAFewBuffers) {

@@ -1,6 +1,8 @@
 // What the stream writer writes, the stream reader reads back: the header's
 // tags, each frame's FRAME parameters and bytes, for YUV4MPEG2 and raw BGRA,
-// odd sizes included. And OUTPUT changes only when it is committed.
+// odd sizes and frames larger than the reader's buffer included, whichever
+// way the frame's bytes are taken. And OUTPUT changes as each way of ending
+// a run promises.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "stream/input_file.h"
 #include "stream/output_file.h"
+#include "stream/stream_error.h"
 #include "stream/stream_reader.h"
 #include "stream/stream_writer.h"
 #include "support/scratch_folder.h"
@@ -67,6 +70,12 @@ TEST(RoundTrip, TheReaderGetsBackWhatTheWriterWrote) {
        {" Ip", "", " Itbi XMARK=2"},
        std::nullopt},
       {"bgra", StreamKind::Bgra, {3, 2}, {"", ""}, 2},
+      {"y4m, frames and lines across the read buffer",
+       StreamKind::Y4m,
+       {333, 201},
+       {"", " Ip", "", " XMARK=" + std::string(300, 'm')},
+       std::nullopt},
+      {"bgra, frames larger than the read buffer", StreamKind::Bgra, {333, 201}, {"", "", ""}, 3},
   };
   for (const RoundTripCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,6 +128,123 @@ TEST(OutputFile, OnlyACommittedOutputReplacesTheFile) {
     }
     EXPECT_EQ(folder.Read("out"), commit ? "new" : "the old contents");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"out"});
+  }
+}
+
+// However a frame's bytes are taken, they are the same bytes, and a stream
+// that ends inside a frame is reported the same way.
+enum class Taking { Pieces, Growing, Copied, Skipped };
+
+struct TakingCase {
+  const char* name;
+  Taking taking;
+};
+
+std::vector<uint8_t> Take(FrameReader& reader, Taking taking, size_t frame_bytes) {
+  std::vector<uint8_t> bytes;
+  switch (taking) {
+    case Taking::Pieces: {
+      // Three pieces of uneven size, as a host frame's rows would be.
+      bytes.resize(frame_bytes);
+      const std::vector<ByteSpan> pieces = {ByteSpan(bytes.data(), 5),
+                                            ByteSpan(bytes.data() + 5, frame_bytes - 6),
+                                            ByteSpan(bytes.data() + frame_bytes - 1, 1)};
+      reader.ReadFrameBytes(pieces);
+      break;
+    }
+    case Taking::Growing:
+      reader.ReadFrameBytes(bytes);
+      break;
+    case Taking::Copied: {
+      std::vector<uint8_t> chunk;
+      reader.CopyFrameBytes(
+          [&](ConstByteSpan part) { bytes.insert(bytes.end(), part.begin(), part.end()); }, chunk);
+      break;
+    }
+    case Taking::Skipped:
+      reader.SkipFrameBytes();
+      break;
+  }
+  return bytes;
+}
+
+TEST(FrameReader, EveryWayOfTakingAFrameGivesItsBytesAndTheSameCut) {
+  const std::vector<TakingCase> cases = {{"into pieces", Taking::Pieces},
+                                         {"into a growing buffer", Taking::Growing},
+                                         {"copied in chunks", Taking::Copied},
+                                         {"skipped", Taking::Skipped}};
+  const StreamFormat format{StreamKind::Y4m, {400, 300}, Rate{}};  // 180000-byte frames
+  for (const TakingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    Write(folder.Path("clip"), format, {"", ""});
+    // Cut 1000 bytes into the second frame.
+    const std::string whole = folder.Read("clip");
+    folder.Write("clip", whole.substr(0, whole.size() - format.FrameBytes() + 1000));
+    InputFile input(folder.Path("clip"));
+    const StreamInput opened = OpenY4m(input);
+    std::string parameters;
+    ASSERT_TRUE(opened.reader->NextFrame(parameters));
+    const std::vector<uint8_t> first = Take(*opened.reader, c.taking, format.FrameBytes());
+    if (c.taking != Taking::Skipped) {
+      EXPECT_TRUE(first == FrameBytes(format, 0));
+    }
+    ASSERT_TRUE(opened.reader->NextFrame(parameters));
+    try {
+      Take(*opened.reader, c.taking, format.FrameBytes());
+      ADD_FAILURE() << "a cut frame was taken whole";
+    } catch (const StreamError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                folder.Path("clip") + ": truncated last frame: frame 1 has 1000 of 180000 bytes");
+    }
+    EXPECT_EQ(opened.reader->frames_read(), 1);
+  }
+}
+
+struct EndingCase {
+  const char* name;
+  bool existed;
+  enum { Committed, Abandoned, Dropped } ending;
+  std::string left;  // what OUTPUT holds afterwards; "-" when there is none
+};
+
+// What each way of ending leaves, for both ways of making the file: with no
+// name until the end, and as a hidden temporary file (where the system
+// cannot do the first). Nothing else is ever left in the folder.
+TEST(OutputFile, CommitAndAbandonLeaveWhatTheyPromise) {
+  const std::vector<EndingCase> cases = {
+      {"new, committed", false, EndingCase::Committed, "new"},
+      {"new, abandoned: the whole records stay", false, EndingCase::Abandoned, "new"},
+      {"new, dropped (Ctrl-C)", false, EndingCase::Dropped, "-"},
+      {"existing, committed", true, EndingCase::Committed, "new"},
+      {"existing, abandoned: left as it was", true, EndingCase::Abandoned, "old"},
+      {"existing, dropped", true, EndingCase::Dropped, "old"},
+  };
+  for (const auto staging : {OutputFile::Staging::Unnamed, OutputFile::Staging::Named}) {
+    for (const EndingCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (staging == OutputFile::Staging::Unnamed ? ", unnamed" : ", named"));
+      ScratchFolder folder;
+      if (c.existed) folder.Write("out", "old");
+      {
+        OutputFile output(folder.Path("out"), staging);
+        EXPECT_EQ(output.replaces_existing(), c.existed);
+        output.WriteRecord("new", 3);
+        // While it is written, the new file shows in the folder only as a
+        // temporary file.
+        const size_t visible =
+            (c.existed ? 1 : 0) + (staging == OutputFile::Staging::Named ? 1 : 0);
+        EXPECT_EQ(Entries(folder).size(), visible);
+        if (c.ending == EndingCase::Committed) output.Commit();
+        if (c.ending == EndingCase::Abandoned) output.Abandon();
+      }
+      const std::vector<std::string> entries =
+          c.left == "-" ? std::vector<std::string>{} : std::vector<std::string>{"out"};
+      EXPECT_EQ(Entries(folder), entries);
+      if (c.left != "-") {
+        EXPECT_EQ(folder.Read("out"), c.left);
+      }
+    }
   }
 }
 

@@ -1,11 +1,15 @@
 // Every way a run can fail: one line on stderr naming the problem, the exit
-// status, and an output that holds only complete frames. Errors found before
-// the run starts leave an existing OUTPUT file as it was.
+// status, and what becomes of OUTPUT. A failure before the run starts leaves
+// OUTPUT as it was, or absent. A failure during the run leaves an existing
+// OUTPUT file byte for byte as it was, and keeps the complete frames written
+// so far in a new one or in a pipe, saying how many.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "expected_output.h"
+#include "stream/text.h"
 #include "tool_run.h"
 
 namespace {
@@ -17,15 +21,46 @@ struct ErrorCase {
   std::string input;
   std::vector<std::string> args;
   int status;
-  std::string message;  // "{input}" stands for the input's name
-  std::string output;   // what OUTPUT holds afterwards; kPrecious: untouched
+  std::string problem;  // "{input}" stands for the input's name
+  // Frames written before a failure during the run; nothing when the run
+  // never started.
+  std::optional<int> written;
+  std::string output;  // what a new OUTPUT file or a pipe then holds
   bool pipes_too;
 };
 
-std::string WithInputName(std::string message, const std::string& name) {
-  const size_t at = message.find("{input}");
-  if (at != std::string::npos) message.replace(at, 7, name);
-  return "tonewright: " + message + "\n";
+// A failure found before anything is written.
+ErrorCase Before(const char* name, std::string input, std::vector<std::string> args, int status,
+                 std::string problem, bool pipes_too) {
+  return {name, std::move(input), std::move(args), status, std::move(problem), std::nullopt,
+          "",   pipes_too};
+}
+
+// A failure after `written` frames, which a new OUTPUT or a pipe keeps.
+ErrorCase During(const char* name, std::string input, std::vector<std::string> args,
+                 std::string problem, int written, std::string output, bool pipes_too) {
+  return {name,    std::move(input),  std::move(args), 1, std::move(problem),
+          written, std::move(output), pipes_too};
+}
+
+std::string Replaced(std::string text, const std::string& mark, const std::string& by) {
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+    text.replace(at, mark.size(), by);
+  return text;
+}
+
+// Where OUTPUT goes: over an existing file, to a new file, or into a pipe.
+enum class Target { ExistingFile, NewFile, Pipe };
+
+std::string ExpectedLine(const ErrorCase& c, Target target, const std::string& input,
+                         const std::string& output) {
+  std::string line = Replaced(c.problem, "{input}", input);
+  if (c.written) {
+    line += target == Target::ExistingFile
+                ? "; " + output + " left as it was"
+                : "; " + stream::Counted(*c.written, "frame") + " written";
+  }
+  return "tonewright: " + line + "\n";
 }
 
 std::vector<std::string> FolderEntries(const ScratchFolder& folder) {
@@ -60,124 +95,57 @@ std::vector<ErrorCase> InputCases() {
   const std::string stream = Clip().Stream();
   const std::string header = Clip().HeaderLine() + "\n";
   return {
-      {"empty input", "", {}, 1, "{input}: empty input, no YUV4MPEG2 header", kPrecious, true},
-      {"not YUV4MPEG2",
-       "RIFF....WAVE",
-       {},
-       1,
-       "{input}: not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\"",
-       kPrecious,
-       true},
-      {"no width",
-       "YUV4MPEG2 H4 F25:1\n",
-       {},
-       1,
-       "{input}: malformed YUV4MPEG2 header: no W (width) tag",
-       kPrecious,
-       true},
-      {"no height",
-       "YUV4MPEG2 W8\n",
-       {},
-       1,
-       "{input}: malformed YUV4MPEG2 header: no H (height) tag",
-       kPrecious,
-       false},
-      {"zero width",
-       "YUV4MPEG2 W0 H4\n",
-       {},
-       1,
-       "{input}: malformed YUV4MPEG2 header: tag \"W0\" is not a size from 1 to 32768",
-       kPrecious,
-       false},
-      {"bad rate",
-       Header("F25"),
-       {},
-       1,
-       "{input}: malformed YUV4MPEG2 header: frame rate \"F25\" is not F followed by N:D",
-       kPrecious,
-       false},
-      {"header line never ends",
-       "YUV4MPEG2 W8 H4 X" + std::string(5000, 'a'),
-       {},
-       1,
-       "{input}: malformed YUV4MPEG2 header: no end of line within 4096 bytes",
-       kPrecious,
-       false},
-      {"header lines ending in CR LF",
-       "YUV4MPEG2 W8 H4 F25:1\r\n",
-       {},
-       1,
-       "{input}: malformed YUV4MPEG2 header: the line ends with CR LF; YUV4MPEG2 lines end with "
-       "LF alone",
-       kPrecious,
-       false},
-      {"control bytes in a tag are not echoed",
-       "YUV4MPEG2 W8\x1b[2J H4\n",
-       {},
-       1,
-       "{input}: malformed YUV4MPEG2 header: tag \"W8?[2J\" is not a size from 1 to 32768",
-       kPrecious,
-       false},
-      {"header cut short",
-       "YUV4MPEG2 W8 H4",
-       {},
-       1,
-       "{input}: malformed YUV4MPEG2 header: the input ends inside it",
-       kPrecious,
-       false},
-      {"4:2:2", Header("C422"), {}, 1, Unsupported("C422", "4:2:2"), kPrecious, true},
-      {"4:4:4", Header("C444"), {}, 1, Unsupported("C444", "4:4:4"), kPrecious, false},
-      {"mono", Header("Cmono"), {}, 1, Unsupported("Cmono", "monochrome"), kPrecious, false},
-      {"10-bit",
-       Header("C420p10"),
-       {},
-       1,
-       Unsupported("C420p10", "4:2:0 10-bit"),
-       kPrecious,
-       false},
-      {"16-bit 4:4:4",
-       Header("C444p16"),
-       {},
-       1,
-       Unsupported("C444p16", "4:4:4 16-bit"),
-       kPrecious,
-       false},
-      {"bad frame header",
-       header + "FRAMX\n" + std::string(48, 'x'),
-       {},
-       1,
-       "{input}: frame 0 does not start with a FRAME header (found \"FRAMX\"); 0 frames written",
-       header,
-       true},
-      {"frame header never ends",
-       header + "FRAME X" + std::string(5000, 'a'),
-       {},
-       1,
-       "{input}: frame 0: its FRAME header has no end of line within 4096 bytes; 0 frames "
-       "written",
-       header,
-       false},
-      {"truncated last frame",
-       stream + "FRAME\n" + std::string(10, 'x'),
-       {},
-       1,
-       "{input}: truncated last frame: frame 4 has 10 of 48 bytes; 4 frames written",
-       FirstFrames(4),
-       true},
-      {"frame header cut short",
-       stream + "FRA",
-       {},
-       1,
-       "{input}: truncated last frame: frame 4 has 0 of 48 bytes; 4 frames written",
-       FirstFrames(4),
-       true},
-      {"one complete frame then a cut",
-       stream.substr(0, header.size() + 54 + 30),
-       {},
-       1,
-       "{input}: truncated last frame: frame 1 has 24 of 48 bytes; 1 frame written",
-       FirstFrames(1),
-       false},
+      Before("empty input", "", {}, 1, "{input}: empty input, no YUV4MPEG2 header", true),
+      Before("not YUV4MPEG2", "RIFF....WAVE", {}, 1,
+             "{input}: not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\"", true),
+      Before("no width", "YUV4MPEG2 H4 F25:1\n", {}, 1,
+             "{input}: malformed YUV4MPEG2 header: no W (width) tag", true),
+      Before("no height", "YUV4MPEG2 W8\n", {}, 1,
+             "{input}: malformed YUV4MPEG2 header: no H (height) tag", false),
+      Before("zero width", "YUV4MPEG2 W0 H4\n", {}, 1,
+             "{input}: malformed YUV4MPEG2 header: tag \"W0\" is not a size from 1 to 32768",
+             false),
+      Before("bad rate", Header("F25"), {}, 1,
+             "{input}: malformed YUV4MPEG2 header: frame rate \"F25\" is not F followed by N:D",
+             false),
+      Before("header line never ends", "YUV4MPEG2 W8 H4 X" + std::string(5000, 'a'), {}, 1,
+             "{input}: malformed YUV4MPEG2 header: no end of line within 4096 bytes", false),
+      Before("header lines ending in CR LF", "YUV4MPEG2 W8 H4 F25:1\r\n", {}, 1,
+             "{input}: malformed YUV4MPEG2 header: the line ends with CR LF; YUV4MPEG2 lines end "
+             "with LF alone",
+             false),
+      Before("control bytes in a tag are not echoed", "YUV4MPEG2 W8\x1b[2J H4\n", {}, 1,
+             "{input}: malformed YUV4MPEG2 header: tag \"W8?[2J\" is not a size from 1 to 32768",
+             false),
+      Before("header cut short", "YUV4MPEG2 W8 H4", {}, 1,
+             "{input}: malformed YUV4MPEG2 header: the input ends inside it", false),
+      Before("4:2:2", Header("C422"), {}, 1, Unsupported("C422", "4:2:2"), true),
+      Before("4:4:4", Header("C444"), {}, 1, Unsupported("C444", "4:4:4"), false),
+      Before("mono", Header("Cmono"), {}, 1, Unsupported("Cmono", "monochrome"), false),
+      Before("10-bit", Header("C420p10"), {}, 1, Unsupported("C420p10", "4:2:0 10-bit"), false),
+      Before("16-bit 4:4:4", Header("C444p16"), {}, 1, Unsupported("C444p16", "4:4:4 16-bit"),
+             false),
+      During("bad frame header", header + "FRAMX\n" + std::string(48, 'x'), {},
+             "{input}: frame 0 does not start with a FRAME header (found \"FRAMX\")", 0, header,
+             true),
+      During("frame header never ends", header + "FRAME X" + std::string(5000, 'a'), {},
+             "{input}: frame 0: its FRAME header has no end of line within 4096 bytes", 0, header,
+             false),
+      During("truncated last frame", stream + "FRAME\n" + std::string(10, 'x'), {},
+             "{input}: truncated last frame: frame 4 has 10 of 48 bytes", 4, FirstFrames(4), true),
+      During("frame header cut short", stream + "FRA", {},
+             "{input}: truncated last frame: the input ends inside the FRAME header of frame 4 "
+             "(found \"FRA\")",
+             4, FirstFrames(4), true),
+      During("FRAME line without its end of line", stream + "FRAME Ip", {},
+             "{input}: truncated last frame: the input ends inside the FRAME header of frame 4 "
+             "(found \"FRAME Ip\")",
+             4, FirstFrames(4), false),
+      During("trailing bytes that are no FRAME line", stream + "xyz", {},
+             "{input}: frame 4 does not start with a FRAME header (found \"xyz\")", 4,
+             FirstFrames(4), true),
+      During("one complete frame then a cut", stream.substr(0, header.size() + 54 + 30), {},
+             "{input}: truncated last frame: frame 1 has 24 of 48 bytes", 1, FirstFrames(1), false),
   };
 }
 
@@ -186,161 +154,81 @@ std::vector<ErrorCase> RawCases() {
   const BgraClip clip = MakeBgraClip(4, 2, 2, 9);
   const std::string two_frames = clip.Stream();
   return {
-      {"raw file not whole frames", two_frames + "abcdef", raw, 1,
-       "{input}: size 70 bytes is not a whole number of 32-byte frames (2 frames and 6 bytes)",
-       kPrecious, false},
-      {"raw file one byte past a frame", two_frames.substr(0, 33), raw, 1,
-       "{input}: size 33 bytes is not a whole number of 32-byte frames (1 frame and 1 byte)",
-       kPrecious, false},
-      {"raw file shorter than a frame", "abc", raw, 1,
-       "{input}: size 3 bytes is not a whole number of 32-byte frames (0 frames and 3 bytes)",
-       kPrecious, false},
+      Before("raw file not whole frames", two_frames + "abcdef", raw, 1,
+             "{input}: size 70 bytes is not a whole number of 32-byte frames (2 frames and 6 "
+             "bytes)",
+             false),
+      Before("raw file one byte past a frame", two_frames.substr(0, 33), raw, 1,
+             "{input}: size 33 bytes is not a whole number of 32-byte frames (1 frame and 1 byte)",
+             false),
+      Before("raw file shorter than a frame", "abc", raw, 1,
+             "{input}: size 3 bytes is not a whole number of 32-byte frames (0 frames and 3 bytes)",
+             false),
   };
 }
 
 std::vector<ErrorCase> ArgumentCases() {
   const std::string stream = Clip().Stream();
   return {
-      {"unknown option",
-       stream,
-       {"--colour", "3"},
-       2,
-       "unknown option --colour (see --help)",
-       kPrecious,
-       true},
-      {"unknown short option", stream, {"-x"}, 2, "unknown option -x", kPrecious, false},
-      {"int given text",
-       stream,
-       {"--min", "abc"},
-       2,
-       "--min takes an int, not \"abc\"",
-       kPrecious,
-       true},
-      {"int given a fraction",
-       stream,
-       {"--dynamicity", "1.5"},
-       2,
-       "--dynamicity takes an int, not \"1.5\"",
-       kPrecious,
-       false},
-      {"int out of range",
-       stream,
-       {"--max", "99999999999"},
-       2,
-       "--max takes an int, not \"99999999999\"",
-       kPrecious,
-       false},
-      {"float given text",
-       stream,
-       {"--start-angle", "steep"},
-       2,
-       "--start_angle takes a float, not \"steep\"",
-       kPrecious,
-       false},
-      {"given twice",
-       stream,
-       {"--min", "1", "--MIN", "2"},
-       2,
-       "--min is given twice",
-       kPrecious,
-       false},
-      {"empty order item",
-       stream,
-       {"--order", "1,,2"},
-       2,
-       "--order: \"\" is not a frame number or a range like 10-20",
-       kPrecious,
-       false},
-      {"negative order number",
-       stream,
-       {"--order", "-3"},
-       2,
-       "--order: \"-3\" is not a frame number or a range like 10-20",
-       kPrecious,
-       false},
-      {"order number outside the clip",
-       stream,
-       {"--order", "0,9,2"},
-       1,
-       "--order names frame 9, outside the clip (frames 0-3)",
-       kPrecious,
-       true},
-      {"order past the end of any clip",
-       stream,
-       {"--order", "0,4294967296"},
-       1,
-       "--order names frame 4294967296, outside the clip",
-       kPrecious,
-       false},
-      {"order stopping before a truncated last frame",
-       stream + "FRAME\n" + std::string(10, 'x'),
-       {"--order", "1,0"},
-       1,
-       "{input}: truncated last frame: frame 4 has 10 of 48 bytes; 2 frames written",
-       ExpectedY4m(Clip(), {1, 0}, {}),
-       true},
-      {"tool option given twice",
-       stream,
-       {"--order", "0", "--order=1"},
-       2,
-       "--order is given twice",
-       kPrecious,
-       false},
-      {"order range reaching outside",
-       stream,
-       {"--order", "1,2-7"},
-       1,
-       "--order names frame 4, outside the clip (frames 0-3)",
-       kPrecious,
-       true},
-      {"bgra without size",
-       stream,
-       {"--format", "bgra"},
-       2,
-       "--format bgra needs --size WIDTHxHEIGHT",
-       kPrecious,
-       false},
-      {"size for y4m",
-       stream,
-       {"--size", "8x4"},
-       2,
-       "--size and --fps are for --format bgra; a YUV4MPEG2 stream carries its own",
-       kPrecious,
-       false},
-      {"unknown format",
-       stream,
-       {"--format", "png"},
-       2,
-       "--format takes y4m or bgra, not \"png\"",
-       kPrecious,
-       false},
-      {"bad size",
-       stream,
-       {"--format", "bgra", "--size", "8by4"},
-       2,
-       "--size takes WIDTHxHEIGHT, each 1 to 32768, not \"8by4\"",
-       kPrecious,
-       false},
-      {"bad rate",
-       stream,
-       {"--format", "bgra", "--size", "8x4", "--fps", "0"},
-       2,
-       "--fps takes N or N/D with positive whole numbers, not \"0\"",
-       kPrecious,
-       false},
+      Before("unknown option", stream, {"--colour", "3"}, 2, "unknown option --colour (see --help)",
+             true),
+      Before("unknown short option", stream, {"-x"}, 2, "unknown option -x", false),
+      Before("int given text", stream, {"--min", "abc"}, 2, "--min takes an int, not \"abc\"",
+             true),
+      Before("int given a fraction", stream, {"--dynamicity", "1.5"}, 2,
+             "--dynamicity takes an int, not \"1.5\"", false),
+      Before("int out of range", stream, {"--max", "99999999999"}, 2,
+             "--max takes an int, not \"99999999999\"", false),
+      Before("float given text", stream, {"--start-angle", "steep"}, 2,
+             "--start_angle takes a float, not \"steep\"", false),
+      Before("given twice", stream, {"--min", "1", "--MIN", "2"}, 2, "--min is given twice", false),
+      Before("empty order item", stream, {"--order", "1,,2"}, 2,
+             "--order: \"\" is not a frame number or a range like 10-20", false),
+      Before("negative order number", stream, {"--order", "-3"}, 2,
+             "--order: \"-3\" is not a frame number or a range like 10-20", false),
+      Before("order number outside the clip", stream, {"--order", "0,9,2"}, 1,
+             "--order names frame 9, outside the clip (frames 0-3)", true),
+      Before("order past the end of any clip", stream, {"--order", "0,4294967296"}, 2,
+             "--order: frame 4294967296 is past the largest frame number, 2147483647", false),
+      Before("order one past the largest frame number", stream, {"--order", "2147483648"}, 2,
+             "--order: frame 2147483648 is past the largest frame number, 2147483647", false),
+      Before("order range to past the largest frame number", stream, {"--order", "0-2147483648"}, 2,
+             "--order: frame 2147483648 is past the largest frame number, 2147483647", false),
+      Before("tool option given twice", stream, {"--order", "0", "--order=1"}, 2,
+             "--order is given twice", false),
+      Before("order range reaching outside", stream, {"--order", "1,2-7"}, 1,
+             "--order names frame 4, outside the clip (frames 0-3)", true),
+      Before("bgra without size", stream, {"--format", "bgra"}, 2,
+             "--format bgra needs --size WIDTHxHEIGHT", false),
+      Before("size for y4m", stream, {"--size", "8x4"}, 2,
+             "--size and --fps are for --format bgra; a YUV4MPEG2 stream carries its own", false),
+      Before("unknown format", stream, {"--format", "png"}, 2,
+             "--format takes y4m or bgra, not \"png\"", false),
+      Before("bad size", stream, {"--format", "bgra", "--size", "8by4"}, 2,
+             "--size takes WIDTHxHEIGHT, each 1 to 32768, not \"8by4\"", false),
+      Before("bad rate", stream, {"--format", "bgra", "--size", "8x4", "--fps", "0"}, 2,
+             "--fps takes N or N/D with positive whole numbers, not \"0\"", false),
   };
 }
 
-void CheckOnFiles(const ErrorCase& c) {
-  SCOPED_TRACE(std::string(c.name) + " on files");
+void CheckOnFiles(const ErrorCase& c, Target target) {
+  SCOPED_TRACE(std::string(c.name) +
+               (target == Target::ExistingFile ? " over an existing file" : " to a new file"));
   ScratchFolder folder;
-  folder.Write("output.bin", kPrecious);
+  if (target == Target::ExistingFile) folder.Write("output.bin", kPrecious);
   const ToolResult result = RunOnFiles(folder, c.input, c.args);
   EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.errors, WithInputName(c.message, folder.Path("input.bin")));
-  EXPECT_TRUE(result.output == c.output) << "OUTPUT holds " << result.output.size() << " bytes";
-  const std::vector<std::string> left = {"errors.txt", "input.bin", "output.bin", "status.txt"};
-  EXPECT_EQ(FolderEntries(folder), left) << "a temporary file was left behind";
+  EXPECT_EQ(result.errors,
+            ExpectedLine(c, target, folder.Path("input.bin"), folder.Path("output.bin")));
+  std::vector<std::string> left = {"errors.txt", "input.bin", "status.txt"};
+  if (target == Target::ExistingFile) {
+    EXPECT_TRUE(result.output == kPrecious) << "OUTPUT holds " << result.output.size() << " bytes";
+  } else if (c.written) {
+    EXPECT_TRUE(result.output == c.output) << "OUTPUT holds " << result.output.size() << " bytes";
+  }
+  if (target == Target::ExistingFile || c.written) left.push_back("output.bin");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(FolderEntries(folder), left) << "a temporary file was left behind, or OUTPUT made";
 }
 
 void CheckThroughPipes(const ErrorCase& c) {
@@ -348,14 +236,14 @@ void CheckThroughPipes(const ErrorCase& c) {
   ScratchFolder folder;
   const ToolResult result = RunThroughPipes(folder, c.input, c.args);
   EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.errors, WithInputName(c.message, "standard input"));
-  const std::string written = c.output == kPrecious ? "" : c.output;
-  EXPECT_TRUE(result.output == written) << "the pipe got " << result.output.size() << " bytes";
+  EXPECT_EQ(result.errors, ExpectedLine(c, Target::Pipe, "standard input", ""));
+  EXPECT_TRUE(result.output == c.output) << "the pipe got " << result.output.size() << " bytes";
 }
 
 void CheckAll(const std::vector<ErrorCase>& cases) {
   for (const ErrorCase& c : cases) {
-    CheckOnFiles(c);
+    CheckOnFiles(c, Target::ExistingFile);
+    CheckOnFiles(c, Target::NewFile);
     if (c.pipes_too) CheckThroughPipes(c);
   }
 }
@@ -392,10 +280,9 @@ struct ShellCase {
   std::string message;  // likewise
 };
 
-std::string InFolder(std::string text, const ScratchFolder& folder) {
-  for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
-    text.replace(at, 5, folder.Path("").substr(0, folder.Path("").size() - 1));
-  return text;
+std::string InFolder(const std::string& text, const ScratchFolder& folder) {
+  const std::string dir = folder.Path("");
+  return Replaced(text, "{dir}", dir.substr(0, dir.size() - 1));
 }
 
 TEST(ErrorCases, FilesThatCannotBeUsedAreNamed) {
@@ -442,6 +329,134 @@ TEST(ErrorCases, AnUnknownMeasureKeywordIsAWarningAndMeansAverage) {
             "tonewright: warning: --p \"medain\" is none of max, average, median; the filter "
             "takes it as average\n");
   EXPECT_TRUE(result.output == ExpectedY4m(Clip(), StreamOrder(4), {{"p", "average"}}));
+}
+
+// Text from outside, in option values, option names, operands, file names
+// and the plug-in's words, may hold any byte. Shown as it came, an escape
+// sequence would act on the terminal (retitle it, clear it) and a newline
+// would split the line, so every such byte shows as '?'.
+struct OutsideTextCase {
+  const char* name;
+  std::vector<std::string> args;  // "{dir}" stands for the scratch folder
+  int status;
+  std::string message;  // likewise
+};
+
+TEST(ErrorCases, OutsideTextIsShownPrintable) {
+  const std::string in = "{dir}/input.bin";
+  const std::string out = "{dir}/output.bin";
+  const std::vector<OutsideTextCase> cases = {
+      {"--format retitling the terminal",
+       {"--format", "y\x1b]0;pwned\a", in, out},
+       2,
+       "--format takes y4m or bgra, not \"y?]0;pwned?\""},
+      {"--size",
+       {"--format", "bgra", "--size", "4\x1b[2Jx2", in, out},
+       2,
+       "--size takes WIDTHxHEIGHT, each 1 to 32768, not \"4?[2Jx2\""},
+      {"--fps",
+       {"--format", "bgra", "--size", "4x2", "--fps", "\r25", in, out},
+       2,
+       "--fps takes N or N/D with positive whole numbers, not \"?25\""},
+      {"--order item with a newline",
+       {"--order", "1\n2", in, out},
+       2,
+       "--order: \"1?2\" is not a frame number or a range like 10-20"},
+      {"unknown option name",
+       {"--col\x1bour", "3", in, out},
+       2,
+       "unknown option --col?our (see --help)"},
+      {"unknown short option", {"-\x1b", in, out}, 2, "unknown option -?"},
+      {"filter value", {"--min", "\x1b[31m", in, out}, 2, "--min takes an int, not \"?[31m\""},
+      {"missing input named with an escape and a newline",
+       {"{dir}/\x1b[2J\nx.y4m", out},
+       1,
+       "cannot open {dir}/?[2J?x.y4m: No such file or directory"},
+      {"output in a missing folder",
+       {in, "{dir}/no\x1b/out\n.bin"},
+       1,
+       "cannot create {dir}/no?/out?.bin: No such file or directory"},
+      {"third operand",
+       {in, out, "more\x07"},
+       2,
+       "unexpected operand \"more?\" after INPUT and OUTPUT"},
+      {"plug-in path",
+       {"--plugin", "{dir}/\x1b[2J.so", in, out},
+       1,
+       "cannot load plug-in {dir}/?[2J.so: {dir}/?[2J.so: cannot open shared object file: No "
+       "such file or directory"},
+      {"bytes beyond ASCII",
+       {"--format", "y\xc3\xa9\x9b", in, out},
+       2,
+       "--format takes y4m or bgra, not \"y???\""},
+  };
+  for (const OutsideTextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("input.bin", Clip().Stream());
+    std::string command = Tool();
+    for (const std::string& arg : c.args)
+      command += " " + Quote(InFolder(arg, folder));
+    const ToolResult result =
+        RunShell(folder, command + " 2>" + Quote(folder.Path("errors.txt")) + "; echo $? >" +
+                             Quote(folder.Path("status.txt")));
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.errors, "tonewright: " + InFolder(c.message, folder) + "\n");
+  }
+}
+
+TEST(ErrorCases, AWarningShowsItsOutsideTextPrintable) {
+  ScratchFolder folder;
+  const ToolResult result = RunOnFiles(folder, Clip().Stream(), {"--p", "med\x1b[1m"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors,
+            "tonewright: warning: --p \"med?[1m\" is none of max, average, median; the filter "
+            "takes it as average\n");
+}
+
+// A pipe read with --order is kept in a spool file in $TMPDIR; when that
+// cannot be written (here: a file-size limit), the message says where it is.
+TEST(ErrorCases, AFailedSpoolWriteNamesItsFolder) {
+  ScratchFolder folder;
+  const Y4mClip clip = MakeY4mClip(32, 32, 4, 5);  // 1536-byte frames
+  folder.Write("input.bin", clip.Stream());
+  const std::string spool = folder.Path("spool");
+  std::filesystem::create_directory(spool);
+  const ToolResult result = RunShell(
+      folder, "cat " + Quote(folder.Path("input.bin")) +
+                  " | (ulimit -f 1; trap '' XFSZ; TMPDIR=" + Quote(spool) + " exec " + Tool() +
+                  " --order 3,0 2>" + Quote(folder.Path("errors.txt")) + "); echo $? >" +
+                  Quote(folder.Path("status.txt")) + "; : >" + Quote(folder.Path("output.bin")));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "tonewright: cannot write the spool file for the input in " + spool +
+                               ": File too large\n");
+}
+
+// A device that takes no byte: the header fails as it is written, and a raw
+// stream, which has none, fails on its first frame, written while the next
+// is filtered; either way the run stops there and says so.
+TEST(ErrorCases, AnOutputThatTakesNothingStopsTheRun) {
+  const BgraClip raw = MakeBgraClip(4, 2, 3, 9);
+  const std::vector<ErrorCase> cases = {
+      During("YUV4MPEG2", Clip().Stream(), {}, "cannot write /dev/full: No space left on device", 0,
+             "", false),
+      During("raw", raw.Stream(), {"--format", "bgra", "--size", "4x2"},
+             "cannot write /dev/full: No space left on device", 0, "", false),
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("input.bin", c.input);
+    std::string command = Tool();
+    for (const std::string& arg : c.args)
+      command += " " + Quote(arg);
+    const ToolResult result =
+        RunShell(folder, command + " " + Quote(folder.Path("input.bin")) + " /dev/full 2>" +
+                             Quote(folder.Path("errors.txt")) + "; echo $? >" +
+                             Quote(folder.Path("status.txt")));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, ExpectedLine(c, Target::Pipe, "", ""));
+  }
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // Where the output goes when OUTPUT is not a plain new file: an existing
 // file is replaced whole with its permissions kept, a symbolic link is written
-// through, and a closed standard output is an error, not lost frames.
+// through, a link loop and a folder that takes no new file are errors, a
+// closed standard output is an error, not lost frames, and a run killed
+// outright leaves nothing behind.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "expected_output.h"
 #include "tool_run.h"
@@ -74,6 +81,123 @@ TEST(OutputTarget, AClosedStandardOutputIsAnError) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors,
             "tonewright: cannot write standard output: Bad file descriptor; 0 frames written\n");
+}
+
+std::string RunWithErrors(const ScratchFolder& folder, const std::string& output) {
+  folder.Write("input.bin", Clip().Stream());
+  return Tool() + " " + Quote(folder.Path("input.bin")) + " " + Quote(output) + " 2>" +
+         Quote(folder.Path("errors.txt")) + "; echo $? >" + Quote(folder.Path("status.txt"));
+}
+
+// Writing through a loop could only replace the link with a file.
+TEST(OutputTarget, ASymbolicLinkLoopIsAnError) {
+  ScratchFolder folder;
+  std::filesystem::create_symlink("b.y4m", folder.Path("a.y4m"));
+  std::filesystem::create_symlink("a.y4m", folder.Path("b.y4m"));
+  const ToolResult result = RunShell(folder, RunWithErrors(folder, folder.Path("a.y4m")));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "tonewright: cannot write " + folder.Path("a.y4m") +
+                               ": Too many levels of symbolic links\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("a.y4m")));
+  EXPECT_EQ(std::filesystem::read_symlink(folder.Path("a.y4m")), "b.y4m");
+}
+
+// A folder in which no file can be made: immutable for root, whom
+// permissions do not stop, read-only for anyone else. Undone at the end.
+class ClosedFolder {
+ public:
+  explicit ClosedFolder(std::string path) : path_(std::move(path)) {
+    closed_ = geteuid() == 0
+                  ? std::system(("chattr +i " + Quote(path_) + " 2>/dev/null").c_str()) == 0
+                  : chmod(path_.c_str(), 0555) == 0;
+  }
+  ~ClosedFolder() {
+    if (geteuid() == 0) {
+      std::system(("chattr -i " + Quote(path_) + " 2>/dev/null").c_str());
+    } else {
+      chmod(path_.c_str(), 0755);
+    }
+  }
+  bool closed() const { return closed_; }
+  // What the system says when a file is to be made there.
+  static const char* Refusal() { return std::strerror(geteuid() == 0 ? EPERM : EACCES); }
+
+ private:
+  std::string path_;
+  bool closed_ = false;
+};
+
+// The new file is made beside OUTPUT and renamed over it; when the folder
+// takes no new file, the folder is what the message names, and OUTPUT, still
+// writable itself, stays as it was.
+TEST(OutputTarget, AFolderThatTakesNoNewFileIsNamed) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.Path("sub"));
+  const std::string output = folder.Write("sub/old.y4m", "precious");
+  const ClosedFolder closed(folder.Path("sub"));
+  if (!closed.closed()) GTEST_SKIP() << "this file system cannot close a folder to new files";
+  const ToolResult result = RunShell(folder, RunWithErrors(folder, output));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "tonewright: cannot replace " + output +
+                               ": no new file can be made in its folder " + folder.Path("sub") +
+                               ": " + ClosedFolder::Refusal() + "\n");
+  EXPECT_EQ(folder.Read("sub/old.y4m"), "precious");
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// True once the process has a file in `folder` open: its output, named or
+// not (an unnamed one shows as "folder/#inode (deleted)").
+bool HasFileOpenIn(pid_t pid, const std::string& folder) {
+  std::error_code error;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const auto target = std::filesystem::read_symlink(fd.path(), error);
+    if (!error && target.string().rfind(folder, 0) == 0) return true;
+  }
+  return false;
+}
+
+struct KillCase {
+  const char* name;
+  bool output_exists;
+};
+
+// kill -9 (or the out-of-memory killer) gives the tool no chance to clean
+// up: whatever it had made must vanish by itself.
+TEST(OutputTarget, ARunKilledOutrightLeavesNothingBehind) {
+  const std::vector<KillCase> cases = {{"new OUTPUT", false}, {"existing OUTPUT", true}};
+  for (const KillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.Path("out"));
+    if (c.output_exists) folder.Write("out/output.y4m", "precious");
+    const std::string output = folder.Path("out/output.y4m");
+    ToolProcess tool({"-", output}, ToolProcess::Output::Inherited);
+    // The header and a frame, and the pipe kept open: the tool writes and
+    // waits for more.
+    tool.Send(Clip().Stream().substr(0, Clip().HeaderLine().size() + 1 + 6 + 48));
+    bool writing = false;
+    for (int tries = 0; tries < 300 && !writing; ++tries) {
+      writing = HasFileOpenIn(tool.pid(), folder.Path("out"));
+      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(writing) << "the tool never opened its output";
+    tool.Kill();
+    tool.EndInput();
+    const std::vector<std::string> left =
+        c.output_exists ? std::vector<std::string>{"output.y4m"} : std::vector<std::string>{};
+    EXPECT_EQ(Entries(folder.Path("out")), left);
+    if (c.output_exists) {
+      EXPECT_EQ(folder.Read("out/output.y4m"), "precious");
+    }
+  }
 }
 
 }  // namespace

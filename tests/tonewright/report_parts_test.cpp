@@ -96,6 +96,21 @@ TEST(SettingsCaption, NamesTheMainSettingsAndWhatElseDiffers) {
             "p=average min=0 max=255 dynamicity=5 scene=20 end=200 start_angle=0.5");
 }
 
+// A host frame holding `source`, as the tool's supplies make it: the samples
+// a host frame has room for, the rest of an odd-size frame kept aside.
+PVideoFrame HostFrame(const stream::StoredFrame& source, const StreamFormat& format) {
+  SourceFrame held;
+  std::vector<stream::ByteSpan> pieces;
+  PrepareSourceFrame(format, held, pieces);
+  ScatterBytes(source.bytes, pieces);
+  return held.frame;
+}
+
+correction::FrameStatistics StatisticsOf(const stream::StoredFrame& source,
+                                         const StreamFormat& format, MeasureMode mode) {
+  return SourceStatistics(HostFrame(source, format), ClipInfo(format, 1), mode);
+}
+
 // A 3x3 YUV4MPEG2 frame: luma 10, 20, ... 90, and 2x2 samples per chroma
 // plane of which a host frame holds only the first.
 stream::StoredFrame OddYuvFrame(uint8_t u_extra, uint8_t v_extra) {
@@ -109,9 +124,9 @@ stream::StoredFrame OddYuvFrame(uint8_t u_extra, uint8_t v_extra) {
 TEST(SourceStatistics, CountOnlyTheSamplesAHostFrameHolds) {
   const StreamFormat format{StreamKind::Y4m, {3, 3}, {}};
   const correction::FrameStatistics low =
-      SourceStatistics(OddYuvFrame(0, 0), format, MeasureMode::Median);
+      StatisticsOf(OddYuvFrame(0, 0), format, MeasureMode::Median);
   const correction::FrameStatistics high =
-      SourceStatistics(OddYuvFrame(255, 255), format, MeasureMode::Median);
+      StatisticsOf(OddYuvFrame(255, 255), format, MeasureMode::Median);
   EXPECT_EQ(low.black_point, 10);
   EXPECT_EQ(low.white_point, 90);
   EXPECT_EQ(low.measured_level, 40);
@@ -124,17 +139,10 @@ TEST(SourceStatistics, TakeEveryColourChannelOfBgraButNotAlpha) {
   const StreamFormat format{StreamKind::Bgra, {2, 1}, {}};
   stream::StoredFrame frame;
   frame.bytes = {30, 40, 50, 0, 60, 20, 10, 255};
-  const correction::FrameStatistics stats = SourceStatistics(frame, format, MeasureMode::Average);
+  const correction::FrameStatistics stats = StatisticsOf(frame, format, MeasureMode::Average);
   EXPECT_EQ(stats.black_point, 10);
   EXPECT_EQ(stats.white_point, 60);
   EXPECT_EQ(stats.measured_level, 55);  // the brightest channels, 50 and 60
-}
-
-// A host frame holding `source`, as the tool's source clip makes it.
-PVideoFrame HostFrame(const stream::StoredFrame& source, const StreamFormat& format) {
-  const PVideoFrame frame = embedded_host::MakeFrame(ClipInfo(format, 1), {}, 0);
-  FillHostFrame(source, format, frame);
-  return frame;
 }
 
 struct CheckCase {
@@ -171,18 +179,20 @@ TEST(OutputFollowsDecision, HoldsForTheRightFrameAndNotForAnyOther) {
       }
     }
     const PVideoFrame output = HostFrame(mapped, c.format);
-    EXPECT_TRUE(OutputFollowsDecision(output, source, c.format, applied, settings));
-    EXPECT_FALSE(OutputFollowsDecision(output, source, c.format, left_alone, settings));
-    EXPECT_FALSE(OutputFollowsDecision(output, source, c.format, {true, 21, 1.7}, settings));
+    const PVideoFrame held = HostFrame(source, c.format);
+    const VideoInfo vi = ClipInfo(c.format, 1);
+    EXPECT_TRUE(OutputFollowsDecision(output, held, vi, applied, settings));
+    EXPECT_FALSE(OutputFollowsDecision(output, held, vi, left_alone, settings));
+    EXPECT_FALSE(OutputFollowsDecision(output, held, vi, {true, 21, 1.7}, settings));
     const PVideoFrame copy = HostFrame(source, c.format);
-    EXPECT_TRUE(OutputFollowsDecision(copy, source, c.format, left_alone, settings));
-    EXPECT_FALSE(OutputFollowsDecision(copy, source, c.format, applied, settings));
+    EXPECT_TRUE(OutputFollowsDecision(copy, held, vi, left_alone, settings));
+    EXPECT_FALSE(OutputFollowsDecision(copy, held, vi, applied, settings));
     // One changed sample in the last row of the last plane is found.
     const int plane = c.format.kind == StreamKind::Bgra ? DEFAULT_PLANE : PLANAR_V;
     BYTE* last_row = output->GetWritePtr(plane) +
                      (output->GetHeight(plane) - 1) * ptrdiff_t{output->GetPitch(plane)};
     last_row[output->GetRowSize(plane) - 1] ^= 1;
-    EXPECT_FALSE(OutputFollowsDecision(output, source, c.format, applied, settings));
+    EXPECT_FALSE(OutputFollowsDecision(output, held, vi, applied, settings));
   }
 }
 

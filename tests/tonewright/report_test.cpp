@@ -470,8 +470,9 @@ TEST(Report, FilesThatCannotBeWrittenAreRefusedBeforeAnyFrame) {
 
 // A plug-in that registers Levelwise as ours does but returns its frames
 // unchanged: the first frame it returns is not what the replayed decision
-// gives, so the run stops there. Like OUTPUT after any failure during the
-// run, the report is kept with the requests before it.
+// gives, so the run stops there, before that frame is written. Like OUTPUT
+// after any failure during the run, the report is kept with the requests
+// before it.
 TEST(Report, APlugInThatDoesNotCorrectAsOursIsFound) {
   const Y4mClip clip = MakeY4mClip(8, 4, 3, 5);
   ScratchFolder folder;
@@ -483,44 +484,74 @@ TEST(Report, APlugInThatDoesNotCorrectAsOursIsFound) {
             std::string("tonewright: the output of request 0 (frame 0) differs from "
                         "the correction replayed for the report: ") +
                 LOOKALIKE_PLUGIN_PATH +
-                " does not correct as this tool's Levelwise does; 1 frame written\n");
+                " does not correct as this tool's Levelwise does; 0 frames written\n");
   EXPECT_EQ(folder.Read("report.csv"), kHeader + "\n");
 }
 
 // A failure during the run keeps OUTPUT's whole frames and the report's and
 // plot's requests for them; a failure before it leaves existing files alone.
+// `text` with REPORT and PLOT standing for the report files' paths.
+std::string WithPaths(std::string text, const ScratchFolder& folder) {
+  const std::pair<std::string, std::string> files[] = {{"REPORT", "report.csv"},
+                                                       {"PLOT", "plot.png"}};
+  for (const auto& [placeholder, file] : files) {
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos) text.replace(at, placeholder.size(), folder.Path(file));
+  }
+  return text;
+}
+
 TEST(Report, FailuresFollowTheRulesOfOutput) {
   const Y4mClip clip = MakeY4mClip(8, 4, 4, 5);
   struct FailureCase {
     const char* name;
     std::string input;
     std::vector<std::string> args;
-    std::string message;
-    size_t rows;  // rows kept; none: the files are left as they were
+    bool files_existed;
+    std::string message;  // the report files' own part comes before the frames'
+    size_t rows;          // rows kept; none: the files are as they were before
   };
+  const std::string truncated = "truncated last frame: frame 4 has 10 of 48 bytes";
   const std::vector<FailureCase> cases = {
-      {"truncated last frame",
+      {"truncated last frame, new files",
        clip.Stream() + "FRAME\n" + std::string(10, 'x'),
        {},
-       "truncated last frame: frame 4 has 10 of 48 bytes; 4 frames written",
+       false,
+       truncated + "; 4 frames written",
        4},
-      {"truncated last frame, with an order",
+      {"truncated last frame, existing files",
        clip.Stream() + "FRAME\n" + std::string(10, 'x'),
-       {"--order", "3,1"},
-       "truncated last frame: frame 4 has 10 of 48 bytes; 2 frames written",
-       2},
-      {"bad header", "YUV4MPEG2 W8\n", {}, "malformed YUV4MPEG2 header: no H (height) tag", 0},
+       {},
+       true,
+       truncated + "; REPORT left as it was; PLOT left as it was; 4 frames written",
+       0},
+      // The order is checked against the clip before any frame is written.
+      {"truncated frame that an order names",
+       clip.Stream() + "FRAME\n" + std::string(10, 'x'),
+       {"--order", "3,1,4"},
+       false,
+       truncated,
+       0},
+      {"bad header",
+       "YUV4MPEG2 W8\n",
+       {},
+       true,
+       "malformed YUV4MPEG2 header: no H (height) tag",
+       0},
       {"order outside the clip",
        clip.Stream(),
        {"--order", "0,7"},
+       true,
        "--order names frame 7, outside the clip (frames 0-3)",
        0},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    folder.Write("report.csv", kPrecious);
-    folder.Write("plot.png", kPrecious);
+    if (c.files_existed) {
+      folder.Write("report.csv", kPrecious);
+      folder.Write("plot.png", kPrecious);
+    }
     std::vector<std::string> args = c.args;
     args.insert(args.end(),
                 {"--report", folder.Path("report.csv"), "--plot", folder.Path("plot.png")});
@@ -528,10 +559,15 @@ TEST(Report, FailuresFollowTheRulesOfOutput) {
     EXPECT_EQ(result.status, 1);
     const std::string prefix =
         c.message.rfind("--order", 0) == 0 ? "" : folder.Path("input.bin") + ": ";
-    EXPECT_EQ(result.errors, "tonewright: " + prefix + c.message + "\n");
+    EXPECT_EQ(result.errors, "tonewright: " + prefix + WithPaths(c.message, folder) + "\n");
     if (c.rows == 0) {
-      EXPECT_EQ(folder.Read("report.csv"), kPrecious);
-      EXPECT_EQ(folder.Read("plot.png"), kPrecious);
+      if (c.files_existed) {
+        EXPECT_EQ(folder.Read("report.csv"), kPrecious);
+        EXPECT_EQ(folder.Read("plot.png"), kPrecious);
+      } else {
+        for (const std::string& name : folder.Names())
+          EXPECT_TRUE(name != "report.csv" && name != "plot.png") << name;
+      }
       continue;
     }
     EXPECT_EQ(ReadReport(folder.Read("report.csv")).size(), c.rows);

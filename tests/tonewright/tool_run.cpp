@@ -1,9 +1,13 @@
 #include "tool_run.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -71,4 +75,79 @@ ToolResult RunThroughPipes(const ScratchFolder& folder, const std::string& input
                               Joined(args) + " 2>" + Quote(folder.Path("errors.txt")) +
                               "; echo $? >" + Quote(folder.Path("status.txt")) + "; } | cat >" +
                               Quote(folder.Path("output.bin")));
+}
+
+ToolProcess::ToolProcess(const std::vector<std::string>& args, Output output) {
+  signal(SIGPIPE, SIG_IGN);
+  int in[2];
+  int out[2] = {-1, -1};
+  EXPECT_EQ(pipe(in), 0);
+  if (output == Output::ToTest) {
+    EXPECT_EQ(pipe(out), 0);
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  if (output == Output::ToTest) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  for (int fd : {in[0], in[1], out[0], out[1]}) {
+    if (fd >= 0) posix_spawn_file_actions_addclose(&actions, fd);
+  }
+  std::vector<char*> argv = {const_cast<char*>(TONEWRIGHT_PATH)};
+  for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  EXPECT_EQ(posix_spawn(&pid_, TONEWRIGHT_PATH, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  if (out[1] >= 0) close(out[1]);
+  to_tool_ = in[1];
+  from_tool_ = out[0];
+}
+
+void ToolProcess::Send(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(to_tool_, bytes.data() + done, bytes.size() - done);
+    ASSERT_GT(wrote, 0);
+    done += static_cast<size_t>(wrote);
+  }
+}
+
+std::string ToolProcess::Receive(size_t count) {
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() < count) {
+    const ssize_t got = read(from_tool_, buffer, std::min(sizeof(buffer), count - bytes.size()));
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
+void ToolProcess::EndInput() {
+  close(to_tool_);
+}
+
+int ToolProcess::Wait() {
+  if (from_tool_ >= 0) close(from_tool_);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ToolProcess::WaitAtMost(int seconds) {
+  for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    usleep(100 * 1000);
+  }
+  Kill();
+  return -1;
+}
+
+void ToolProcess::Kill() {
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
 }

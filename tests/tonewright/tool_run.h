@@ -3,6 +3,8 @@
 #ifndef LEVELWISE_TESTS_TONEWRIGHT_TOOL_RUN_H
 #define LEVELWISE_TESTS_TONEWRIGHT_TOOL_RUN_H
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -31,5 +33,30 @@ ToolResult RunToolLine(const ScratchFolder& folder, const std::string& args);
 // Any shell command line, which must leave the tool's exit status in
 // status.txt, its output in output.bin and its stderr in errors.txt.
 ToolResult RunShell(const ScratchFolder& folder, const std::string& command);
+
+// tonewright run directly, its stdin a pipe held by the test, and its stdout
+// too unless OUTPUT is named among the arguments.
+class ToolProcess {
+ public:
+  enum class Output { ToTest, Inherited };
+  explicit ToolProcess(const std::vector<std::string>& args, Output output = Output::ToTest);
+
+  pid_t pid() const { return pid_; }
+  void Send(const std::string& bytes);
+  // Blocks until `count` bytes have come, or the tool's output ends.
+  std::string Receive(size_t count);
+  void EndInput();
+  int Wait();
+  // The exit status, or -1 when the tool is still running after `seconds`
+  // (it is then killed).
+  int WaitAtMost(int seconds);
+  // kill -9, as the out-of-memory killer does.
+  void Kill();
+
+ private:
+  pid_t pid_ = 0;
+  int to_tool_ = -1;
+  int from_tool_ = -1;
+};
 
 #endif

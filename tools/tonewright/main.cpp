@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 namespace {
 
 int Report(const char* message, int status) {
-  std::fprintf(stderr, "tonewright: %s\n", message);
+  tonewright::ReportLine(message);
   return status;
 }
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     return Report(error.what(), 2);
   } catch (const AvisynthError& error) {
     return Report(error.msg, 1);
+  } catch (const std::bad_alloc&) {
+    return Report("out of memory", 1);
   } catch (const std::exception& error) {
     // ToolError, stream::StreamError and anything else that went wrong.
     return Report(error.what(), 1);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "filter/filter_arguments.h"
 #include "filter/plugin_session.h"
@@ -24,10 +25,6 @@ namespace tonewright {
 
 namespace {
 
-void Warn(const std::string& text) {
-  std::fprintf(stderr, "tonewright: %s\n", text.c_str());
-}
-
 // Writing the output over the input while reading it would destroy the
 // input, so an OUTPUT ("-" for standard output, redirected there too) that is
 // the INPUT file is refused (ErrorCases.FilesThatCannotBeUsedAreNamed).
@@ -44,28 +41,46 @@ void RefuseSameFile(const stream::InputFile& input, const std::string& output_op
 }
 
 // A YUV4MPEG2 stream states its own size and rate; a raw one has them from
-// the command line, which requires --size with --format bgra.
+// the command line, which requires --size with --format bgra. With --order
+// only the frames up to the highest one asked for are read, and nothing after
+// them is looked at, a raw file's size included: a file and a pipe holding
+// the same bytes fare alike (TailRule.OrderReadsNothingPastItsHighestFrame).
 stream::StreamInput OpenInput(stream::InputFile& input, const CommandLine& line) {
   if (line.kind == stream::StreamKind::Bgra) {
-    return stream::OpenBgra(input, *line.size, line.fps.value_or(stream::Rate{}));
+    return stream::OpenBgra(
+        input, *line.size, line.fps.value_or(stream::Rate{}),
+        line.order ? stream::RawExtent::FramesRead : stream::RawExtent::WholeInput);
   }
   return stream::OpenY4m(input);
 }
 
-// Each frame is requested, written and counted before the next is read.
+// Each frame is requested and handed to the writer before the next is read,
+// which the writer writes while the next is filtered. The run is complete
+// once the last frame asked for is written: with --order the input is not
+// read on, so an endless or live input ends the run there too.
 int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supply,
                   FrameSequence sequence, OutputWriter& output, Progress& progress,
                   DecisionReport& report) {
   while (const auto n = sequence.Next()) {
     if (!supply.Has(*n)) break;
     const PVideoFrame frame = filter->GetFrame(*n, &session.env);
-    const auto source = supply.Frame(*n);
-    output.WriteFrame(frame, *source);
-    report.Record(*n, *source, frame);
+    // Checked against the replayed decision before it is written, so that a
+    // report never lacks a row for a frame in the output.
+    const SourceFrame& source = supply.Frame(*n);
+    report.Record(*n, source.frame, frame);
+    output.WriteFrame(frame, source);
     progress.Update(output.frames_written());
   }
-  supply.ReadRest();
+  output.Flush();
   return output.frames_written();
+}
+
+// Frames are the only large allocations: the source frame, the filter's new
+// frame, and the bytes of a first frame as they arrive.
+std::string OutOfMemory(const stream::StreamFormat& format) {
+  return "out of memory for a " + std::to_string(format.size.width) + "x" +
+         std::to_string(format.size.height) + " frame, which takes " +
+         std::to_string(format.FrameBytes()) + " bytes";
 }
 
 void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& supply,
@@ -77,8 +92,9 @@ void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& suppl
   Progress progress(!line.quiet && isatty(STDERR_FILENO), total);
   // Once writing has begun, a failure keeps the whole frames written so far.
   const auto fail = [&](const std::string& problem) {
-    progress.Finish(output.frames_written());
-    output.FailAfter(problem + report.KeepAfterFailure());
+    const int64_t written = output.SettledFrames();
+    progress.Finish(written);
+    output.FailAfter(problem + report.KeepAfterFailure(written));
   };
   try {
     output.WriteHeader(opened.header);
@@ -90,9 +106,11 @@ void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& suppl
     fail(error.what());
   } catch (const AvisynthError& error) {
     fail(std::string("the filter failed: \"") + error.msg + "\"");
+  } catch (const std::bad_alloc&) {
+    fail(OutOfMemory(opened.format));
   }
   output.Commit();
-  report.Commit();
+  report.Commit(output.frames_written());
 }
 
 void FilterStream(PluginSession& session, const std::vector<embedded_host::NamedArgument>& named,
@@ -100,7 +118,10 @@ void FilterStream(PluginSession& session, const std::vector<embedded_host::Named
   stream::InputFile input(line.input);
   RefuseSameFile(input, line.output);
   const stream::StreamInput opened = OpenInput(input, line);
-  DecisionReport report(line, session, named, opened.format);
+  DecisionReport report(line, session, named, ClipInfo(opened.format, 0));
+  // The writer upstream can then put a frame's bytes in the pipe ahead of
+  // the read.
+  input.WidenPipe(opened.format.FrameBytes());
   const RunSupply frames = SupplyFor(order, opened, input);
   const bool top_field_first = opened.header && opened.header->top_field_first;
   const PClip source =
@@ -125,7 +146,7 @@ int RunTonewright(const CommandLine& line) {
     return 0;
   }
   const auto named = BindFilterArguments(*session.function, line.filter_options, session.env);
-  if (const auto warning = MeasureKeywordWarning(named)) Warn(*warning);
+  if (const auto warning = MeasureKeywordWarning(named)) ReportLine(*warning);
   FilterStream(session, named, order, line);
   return 0;
 }

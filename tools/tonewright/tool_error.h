@@ -5,8 +5,11 @@
 #ifndef LEVELWISE_TONEWRIGHT_TOOL_ERROR_H
 #define LEVELWISE_TONEWRIGHT_TOOL_ERROR_H
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+
+#include "stream/text.h"
 
 namespace tonewright {
 
@@ -17,6 +20,14 @@ struct ToolError : std::runtime_error {
 struct UsageError : ToolError {
   using ToolError::ToolError;
 };
+
+// Every line the tool prints on stderr, errors and warnings alike, goes out
+// here. Messages carry outside text (file names, option values, stream text,
+// the plug-in's own words), so the whole line is made printable: no byte of
+// it can act on a terminal or split it in two (ErrorCases.OutsideTextIsShownPrintable).
+inline void ReportLine(const std::string& text) {
+  std::fprintf(stderr, "tonewright: %s\n", stream::Printable(text).c_str());
+}
 
 }  // namespace tonewright
 

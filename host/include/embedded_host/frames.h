@@ -39,6 +39,12 @@ struct FrameLayout {
 // Every byte of the new frame, padding included, holds `fill`.
 PVideoFrame MakeFrame(const VideoInfo& vi, const FrameLayout& layout, uint8_t fill);
 
+// A frame whose bytes are left as they come: for a source that writes every
+// row itself, which then pays for no fill, and whose pages the system
+// provides only as the rows are written. The padding holds whatever the
+// buffer held.
+PVideoFrame MakeUnfilledFrame(const VideoInfo& vi, const FrameLayout& layout);
+
 }  // namespace embedded_host
 
 #endif

@@ -1,72 +1,73 @@
 #include "filter/frame_layout.h"
 
+#include <array>
 #include <cstring>
+
+#include "embedded_host/frames.h"
 
 namespace tonewright {
 
-using stream::StoredFrame;
 using stream::StreamFormat;
 using stream::StreamKind;
 
 namespace {
 
-// A run of rows in memory: where row 0 starts and the step to the next.
-struct Rows {
-  const uint8_t* start;
-  ptrdiff_t pitch;
-  const uint8_t* Row(int y) const { return start + y * pitch; }
+// A plane's rows in memory. Offsets are formed in 64 bits: a raw frame's
+// row times its pitch passes 2^31 well within the sizes accepted.
+template <typename Byte>
+struct PlaneRows {
+  Byte* start = nullptr;
+  ptrdiff_t pitch = 0;
+  Byte* Row(int y) const { return start + static_cast<ptrdiff_t>(y) * pitch; }
 };
 
-struct Plane {
-  int selector;
-  size_t stream_offset;
-};
+template <typename Byte>
+using Planes = std::array<PlaneRows<Byte>, 3>;
 
-std::vector<Plane> Yv12Planes(const StreamFormat& format) {
-  return {{PLANAR_Y, 0},
-          {PLANAR_U, format.LumaBytes()},
-          {PLANAR_V, format.LumaBytes() + format.ChromaBytes()}};
-}
-
-Rows StreamRows(const StoredFrame& stored, const StreamFormat& format, const Plane& plane) {
-  const int width = plane.selector == PLANAR_Y ? format.size.width : format.ChromaWidth();
-  return {stored.bytes.data() + plane.stream_offset, width};
-}
-
-Rows HostRows(const PVideoFrame& frame, int selector) {
-  return {frame->GetReadPtr(selector), frame->GetPitch(selector)};
-}
-
-// Host row y of an RGB32 frame is stream row height - 1 - y.
-Rows FlippedBgraRows(const StoredFrame& stored, const StreamFormat& format) {
-  const ptrdiff_t row_bytes = static_cast<ptrdiff_t>(format.size.width) * 4;
-  return {stored.bytes.data() + (format.size.height - 1) * row_bytes, -row_bytes};
-}
-
-void AppendRows(const Rows& rows, int row_bytes, int height, std::vector<uint8_t>& bytes) {
-  for (int y = 0; y < height; ++y)
-    bytes.insert(bytes.end(), rows.Row(y), rows.Row(y) + row_bytes);
-}
-
-void AppendBgra(const PVideoFrame& frame, const StreamFormat& format, std::vector<uint8_t>& bytes) {
-  const int height = format.size.height;
-  const Rows host = HostRows(frame, DEFAULT_PLANE);
-  const Rows top_first = {host.Row(height - 1), -host.pitch};
-  AppendRows(top_first, format.size.width * 4, height, bytes);
-}
-
-void AppendChroma(const Rows& host, const Rows& source, const StreamFormat& format,
-                  std::vector<uint8_t>& bytes) {
+// Chroma samples of one plane that the host frame has no room for: the last
+// column of each host row when the width is odd, and the last row, whole,
+// when the height is.
+size_t EdgeBytesPerPlane(const StreamFormat& format) {
+  if (format.kind == StreamKind::Bgra) return 0;
   const int host_width = format.size.width / 2;
   const int host_height = format.size.height / 2;
-  for (int y = 0; y < host_height; ++y) {
-    bytes.insert(bytes.end(), host.Row(y), host.Row(y) + host_width);
-    if (format.ChromaWidth() > host_width) bytes.push_back(source.Row(y)[host_width]);
+  size_t bytes = 0;
+  if (format.ChromaWidth() > host_width) bytes += static_cast<size_t>(host_height);
+  if (format.ChromaHeight() > host_height) bytes += static_cast<size_t>(format.ChromaWidth());
+  return bytes;
+}
+
+// The one walk over a frame in stream order, for both directions.
+template <typename Byte>
+void ListPieces(const StreamFormat& format, const Planes<Byte>& planes, Byte* edge,
+                std::vector<std::span<Byte>>& pieces) {
+  pieces.clear();
+  const int width = format.size.width;
+  const int height = format.size.height;
+  if (format.kind == StreamKind::Bgra) {
+    // Stream row 0, the top, is host row height - 1.
+    for (int y = height - 1; y >= 0; --y)
+      stream::AddPiece(pieces, planes[0].Row(y), static_cast<size_t>(width) * 4);
+    return;
   }
-  if (format.ChromaHeight() > host_height) {
-    AppendRows({source.Row(host_height), source.pitch}, format.ChromaWidth(), 1, bytes);
+  for (int y = 0; y < height; ++y)
+    stream::AddPiece(pieces, planes[0].Row(y), static_cast<size_t>(width));
+  const int host_width = width / 2;
+  const int host_height = height / 2;
+  const auto chroma_width = static_cast<size_t>(format.ChromaWidth());
+  for (int plane = 1; plane < 3; ++plane) {
+    for (int y = 0; y < host_height; ++y) {
+      stream::AddPiece(pieces, planes[plane].Row(y), static_cast<size_t>(host_width));
+      if (chroma_width > static_cast<size_t>(host_width)) stream::AddPiece(pieces, edge++, 1);
+    }
+    if (format.ChromaHeight() > host_height) {
+      stream::AddPiece(pieces, edge, chroma_width);
+      edge += chroma_width;
+    }
   }
 }
+
+constexpr std::array<int, 3> kSelectors = {PLANAR_Y, PLANAR_U, PLANAR_V};
 
 }  // namespace
 
@@ -81,37 +82,32 @@ VideoInfo ClipInfo(const StreamFormat& format, int frame_count) {
   return vi;
 }
 
-void FillHostFrame(const StoredFrame& stored, const StreamFormat& format,
-                   const PVideoFrame& frame) {
-  if (format.kind == StreamKind::Bgra) {
-    const Rows source = FlippedBgraRows(stored, format);
-    BYTE* target = frame->GetWritePtr(DEFAULT_PLANE);
-    const int pitch = frame->GetPitch(DEFAULT_PLANE);
-    for (int y = 0; y < format.size.height; ++y)
-      std::memcpy(target + y * pitch, source.Row(y), static_cast<size_t>(format.size.width) * 4);
-    return;
-  }
-  for (const Plane& plane : Yv12Planes(format)) {
-    const Rows source = StreamRows(stored, format, plane);
-    BYTE* target = frame->GetWritePtr(plane.selector);
-    const int pitch = frame->GetPitch(plane.selector);
-    const int row_size = frame->GetRowSize(plane.selector);
-    if (row_size == 0) continue;
-    for (int y = 0; y < frame->GetHeight(plane.selector); ++y)
-      std::memcpy(target + y * pitch, source.Row(y), static_cast<size_t>(row_size));
-  }
+void PrepareSourceFrame(const StreamFormat& format, SourceFrame& source,
+                        std::vector<stream::ByteSpan>& pieces) {
+  // The frame this one replaces goes back to the pool first, to be taken
+  // again at once.
+  source.frame = nullptr;
+  source.frame = embedded_host::MakeUnfilledFrame(ClipInfo(format, 1), {});
+  source.edge.resize(2 * EdgeBytesPerPlane(format));
+  Planes<uint8_t> planes;
+  for (size_t i = 0; i < planes.size(); ++i)
+    planes[i] = {source.frame->GetWritePtr(kSelectors[i]), source.frame->GetPitch(kSelectors[i])};
+  ListPieces(format, planes, source.edge.data(), pieces);
 }
 
-void AppendStreamFrame(const PVideoFrame& frame, const StoredFrame& source,
-                       const StreamFormat& format, std::vector<uint8_t>& bytes) {
-  if (format.kind == StreamKind::Bgra) {
-    AppendBgra(frame, format, bytes);
-    return;
-  }
-  AppendRows(HostRows(frame, PLANAR_Y), format.size.width, format.size.height, bytes);
-  for (const Plane& plane : Yv12Planes(format)) {
-    if (plane.selector == PLANAR_Y) continue;
-    AppendChroma(HostRows(frame, plane.selector), StreamRows(source, format, plane), format, bytes);
+void ListOutputPieces(const PVideoFrame& frame, stream::ConstByteSpan edge,
+                      const StreamFormat& format, std::vector<stream::ConstByteSpan>& pieces) {
+  Planes<const uint8_t> planes;
+  for (size_t i = 0; i < planes.size(); ++i)
+    planes[i] = {frame->GetReadPtr(kSelectors[i]), frame->GetPitch(kSelectors[i])};
+  ListPieces(format, planes, edge.data(), pieces);
+}
+
+void ScatterBytes(stream::ConstByteSpan bytes, std::span<const stream::ByteSpan> pieces) {
+  size_t at = 0;
+  for (const stream::ByteSpan& piece : pieces) {
+    std::memcpy(piece.data(), bytes.data() + at, piece.size());
+    at += piece.size();
   }
 }
 

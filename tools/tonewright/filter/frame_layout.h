@@ -1,29 +1,50 @@
-// Moving a frame between the stream's layout and a host frame. Host RGB32
-// frames hold the bottom row first, so BGRA rows are flipped on the way in
-// and back on the way out. A YUV4MPEG2 frame of odd size has one chroma
-// column or row more than the host frame holds: the way out takes those
-// samples from the source frame unchanged
+// Moving a frame between the stream's layout and a host frame, in place:
+// the stream's bytes are read straight into the host frame's rows and
+// written straight from the filter's, as lists of pieces in stream order.
+// Host RGB32 frames hold the bottom row first, so BGRA rows are listed
+// last-first. A YUV4MPEG2 frame of odd size has one chroma column or row
+// more than the host frame holds: those samples go to the source frame's
+// edge on the way in, and come from it on the way out, unchanged
 // (StreamTags.TheExtraChromaOfOddSizesIsCarriedUnchanged).
 #ifndef LEVELWISE_TONEWRIGHT_FILTER_FRAME_LAYOUT_H
 #define LEVELWISE_TONEWRIGHT_FILTER_FRAME_LAYOUT_H
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "avisynth.h"
+#include "stream/scatter_io.h"
 #include "stream/stream_format.h"
 
 namespace tonewright {
 
 VideoInfo ClipInfo(const stream::StreamFormat& format, int frame_count);
 
-void FillHostFrame(const stream::StoredFrame& stored, const stream::StreamFormat& format,
-                   const PVideoFrame& frame);
+// A stream frame as the run holds it: its pixels in a host frame, as the
+// filter reads them, and what a host frame has no room for.
+struct SourceFrame {
+  PVideoFrame frame;
+  std::string parameters;     // the FRAME parameters of a YUV4MPEG2 frame
+  std::vector<uint8_t> edge;  // odd sizes: the chroma samples past the host planes
+};
 
-// Appends `frame` in stream layout to `bytes`; `source` supplies what the
-// host frame does not hold.
-void AppendStreamFrame(const PVideoFrame& frame, const stream::StoredFrame& source,
-                       const stream::StreamFormat& format, std::vector<uint8_t>& bytes);
+// Gives `source` a new host frame (from the host's pool when it has one) and
+// lists in `pieces`, in stream order, where the stream frame's bytes go: the
+// host frame's rows, and `source.edge`. The pieces cover the frame, so it is
+// left unfilled. Throws std::bad_alloc when there is no memory for it.
+void PrepareSourceFrame(const stream::StreamFormat& format, SourceFrame& source,
+                        std::vector<stream::ByteSpan>& pieces);
+
+// Lists in `pieces`, in stream order, where the stream bytes of the filter's
+// `frame` lie: its rows, and `edge`, that of the source it was made from.
+void ListOutputPieces(const PVideoFrame& frame, stream::ConstByteSpan edge,
+                      const stream::StreamFormat& format,
+                      std::vector<stream::ConstByteSpan>& pieces);
+
+// Copies `bytes`, a whole frame in stream layout, into `pieces`.
+void ScatterBytes(stream::ConstByteSpan bytes, std::span<const stream::ByteSpan> pieces);
 
 }  // namespace tonewright
 

@@ -1,22 +1,15 @@
 #include "filter/stream_clip.h"
 
-#include "embedded_host/frames.h"
-#include "filter/frame_layout.h"
-
 namespace tonewright {
 
 StreamClip::StreamClip(const stream::StreamFormat& format, int frame_count, bool top_field_first,
                        FrameSupply& supply)
-    : format_(format),
-      vi_(ClipInfo(format, frame_count)),
-      top_field_first_(top_field_first),
-      supply_(supply) {}
+    : vi_(ClipInfo(format, frame_count)), top_field_first_(top_field_first), supply_(supply) {}
 
+// The supply's own host frame, shared: the filter reads it and cannot write
+// it, as with a real host's cached source frames.
 PVideoFrame StreamClip::GetFrame(int n, IScriptEnvironment*) {
-  const auto stored = supply_.Frame(n);
-  PVideoFrame frame = embedded_host::MakeFrame(vi_, {}, 0);
-  FillHostFrame(*stored, format_, frame);
-  return frame;
+  return supply_.Frame(n).frame;
 }
 
 }  // namespace tonewright

@@ -22,7 +22,6 @@ class StreamClip final : public IClip {
   const VideoInfo& __stdcall GetVideoInfo() override { return vi_; }
 
  private:
-  stream::StreamFormat format_;
   VideoInfo vi_;
   bool top_field_first_;
   FrameSupply& supply_;

@@ -23,9 +23,12 @@ int ReadFrameNumber(std::string_view text, std::string_view item) {
   });
   if (!digits_only) BadItem(item);
   const auto value = stream::ParseInteger(text);
-  // No clip has that many frames, whatever the input turns out to hold.
-  if (!value || *value > std::numeric_limits<int>::max()) {
-    throw ToolError("--order names frame " + std::string(text) + ", outside the clip");
+  // Frame numbers are ints in the plug-in interface: a larger number is a
+  // mistake on the command line, whatever the input turns out to hold.
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  if (!value || *value > kLargest) {
+    throw UsageError("--order: frame " + std::string(text) + " is past the largest frame number, " +
+                     std::to_string(kLargest));
   }
   return static_cast<int>(*value);
 }

@@ -8,34 +8,17 @@
 #include <cstring>
 #include <limits>
 
+#include "stream/unnamed_file.h"
 #include "tool_error.h"
 
 namespace tonewright {
 
-using stream::StoredFrame;
-
 namespace {
-
-std::string SpoolError(const std::string& what) {
-  return "cannot " + what + " the spool file for the input: " + std::strerror(errno);
-}
 
 // Where users expect bulky temporary data to go.
 std::string SpoolFolder() {
   const char* folder = std::getenv("TMPDIR");
   return folder && *folder ? folder : "/tmp";
-}
-
-// An unnamed file in the spool folder: removed from the folder at once, so it
-// vanishes with the process however that ends.
-FILE* OpenSpool() {
-  std::string path = SpoolFolder() + "/tonewright-spool-XXXXXX";
-  const int fd = mkstemp(path.data());
-  if (fd < 0) return nullptr;
-  unlink(path.c_str());
-  FILE* spool = fdopen(fd, "w+b");
-  if (!spool) close(fd);
-  return spool;
 }
 
 // Reads as far as the highest frame asked for, so a number outside the clip
@@ -51,135 +34,141 @@ void CheckOrderFits(const FrameOrder& order, SpooledSupply& supply) {
 
 }  // namespace
 
+SequentialSupply::SequentialSupply(stream::FrameReader& reader, stream::InputFile& input,
+                                   const stream::StreamFormat& format, size_t window)
+    : reader_(reader), input_(input), format_(format), kept_(window) {}
+
 bool SequentialSupply::Has(int n) {
   while (next_ <= n && !ended_) {
-    auto frame = std::make_shared<StoredFrame>();
-    if (!reader_.ReadNext(*frame)) {
-      ended_ = true;
-      break;
-    }
-    kept_.push_back({next_++, std::move(frame)});
-    if (kept_.size() > window_) kept_.pop_front();
+    ended_ = !ReadOneMore();
   }
   return n >= 0 && n < next_;
 }
 
-std::shared_ptr<const StoredFrame> SequentialSupply::Frame(int n) {
-  if (!Has(n)) throw ToolError("the stream has no frame " + std::to_string(n));
-  for (const Kept& kept : kept_) {
-    if (kept.number == n) return kept.frame;
+bool SequentialSupply::ReadOneMore() {
+  SourceFrame& slot = kept_[static_cast<size_t>(next_) % kept_.size()];
+  if (!reader_.NextFrame(slot.parameters)) return false;
+  const bool bytes_are_there =
+      reader_.frames_read() > 0 ||
+      input_.Remaining().value_or(0) >= static_cast<int64_t>(format_.FrameBytes());
+  if (bytes_are_there) {
+    PrepareSourceFrame(format_, slot, pieces_);
+    reader_.ReadFrameBytes(pieces_);
+  } else {
+    reader_.ReadFrameBytes(arriving_);
+    PrepareSourceFrame(format_, slot, pieces_);
+    ScatterBytes(arriving_, pieces_);
+    std::vector<uint8_t>().swap(arriving_);
   }
-  throw ToolError("frame " + std::to_string(n) +
-                  " was asked for after the stream had passed it; --order reads any order");
+  ++next_;
+  return true;
 }
 
-void SequentialSupply::ReadRest() {
-  while (Has(next_)) {
+const SourceFrame& SequentialSupply::Frame(int n) {
+  if (!Has(n)) throw ToolError("the stream has no frame " + std::to_string(n));
+  if (n < next_ - static_cast<int>(kept_.size())) {
+    throw ToolError("frame " + std::to_string(n) +
+                    " was asked for after the stream had passed it; --order reads any order");
+  }
+  return kept_[static_cast<size_t>(n) % kept_.size()];
+}
+
+SpoolFile::SpoolFile() : folder_(SpoolFolder()) {
+  fd_ = stream::OpenScratchFile(folder_);
+  if (fd_ < 0) Fail("create");
+}
+
+SpoolFile::~SpoolFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void SpoolFile::Fail(const std::string& what) const {
+  const char* reason = std::strerror(errno);
+  throw ToolError("cannot " + what + " the spool file for the input in " + folder_ + ": " + reason);
+}
+
+void SpoolFile::Append(stream::ConstByteSpan bytes) {
+  const stream::Transfer written =
+      stream::WritePieces(fd_, std::span<const stream::ConstByteSpan>(&bytes, 1), size_);
+  if (written.error != 0) {
+    errno = written.error;
+    Fail("write");
+  }
+  size_ += static_cast<int64_t>(bytes.size());
+}
+
+void SpoolFile::ReadAt(int64_t offset, std::span<const stream::ByteSpan> pieces) const {
+  const stream::Transfer read = stream::ReadPieces(fd_, pieces, 0, offset);
+  if (read.error != 0 || read.bytes < stream::TotalSize(pieces)) {
+    errno = read.error != 0 ? read.error : EIO;
+    Fail("read");
   }
 }
 
 SpooledSupply::SpooledSupply(stream::FrameReader& reader, stream::InputFile& input,
-                             size_t frame_bytes)
-    : reader_(reader), input_(input), frame_bytes_(frame_bytes) {
-  if (input.seekable()) {
-    resume_at_ = input.Tell();
-    return;
-  }
-  spool_ = OpenSpool();
-  if (!spool_) throw ToolError(SpoolError("create") + " (in " + SpoolFolder() + ")");
-}
-
-SpooledSupply::~SpooledSupply() {
-  if (spool_) std::fclose(spool_);
+                             const stream::StreamFormat& format)
+    : reader_(reader), input_(input), format_(format) {
+  if (!input.seekable()) spool_ = std::make_unique<SpoolFile>();
 }
 
 bool SpooledSupply::Has(int n) {
   while (n >= frames_found() && !ended_) {
-    ended_ = !ReadOneMore();
+    ended_ = !IndexOneMore();
   }
   return n >= 0 && n < frames_found();
 }
 
-bool SpooledSupply::ReadOneMore() {
-  if (!spool_) input_.Seek(resume_at_);
-  StoredFrame frame;
-  if (!reader_.ReadNext(frame)) return false;
-  index_.push_back({Keep(frame), frame.parameters});
-  if (!spool_) resume_at_ = input_.Tell();
+// A seekable input is passed over, frame by frame; a pipe's frames are kept
+// in the spool a chunk at a time, so no frame is held in memory to get there.
+bool SpooledSupply::IndexOneMore() {
+  if (!reader_.NextFrame(parameters_)) return false;
+  if (spool_) {
+    const int64_t offset = spool_->size();
+    reader_.CopyFrameBytes([&](stream::ConstByteSpan bytes) { spool_->Append(bytes); }, chunk_);
+    index_.push_back({offset, parameters_});
+  } else {
+    const int64_t offset = input_.Tell();
+    reader_.SkipFrameBytes();
+    index_.push_back({offset, parameters_});
+  }
   return true;
 }
 
-void SpooledSupply::ReadRest() {
-  if (ended_ || reader_.KnownFrameCount()) return;
-  if (!spool_) input_.Seek(resume_at_);
-  StoredFrame frame;
-  while (reader_.ReadNext(frame)) {
-  }
-  ended_ = true;
-}
-
-int64_t SpooledSupply::Keep(const StoredFrame& frame) {
-  const auto size = static_cast<int64_t>(frame.bytes.size());
-  if (!spool_) return input_.Tell() - size;
-  if (fseeko(spool_, 0, SEEK_END) != 0) throw ToolError(SpoolError("seek in"));
-  const int64_t offset = ftello(spool_);
-  if (std::fwrite(frame.bytes.data(), 1, frame.bytes.size(), spool_) != frame.bytes.size()) {
-    throw ToolError(SpoolError("write"));
-  }
-  return offset;
-}
-
-std::shared_ptr<const StoredFrame> SpooledSupply::Frame(int n) {
+const SourceFrame& SpooledSupply::Frame(int n) {
   if (!Has(n)) throw ToolError("the stream has no frame " + std::to_string(n));
   // The writer asks for the frame the filter has just requested.
-  if (n == last_number_) return last_frame_;
-  auto frame = std::make_shared<StoredFrame>();
-  frame->parameters = index_[n].parameters;
-  ReadBack(index_[n].offset, frame->bytes);
-  last_number_ = n;
-  last_frame_ = frame;
-  return frame;
-}
-
-void SpooledSupply::ReadBack(int64_t offset, std::vector<uint8_t>& bytes) {
-  bytes.resize(frame_bytes_);
-  if (!spool_) {
-    input_.Seek(offset);
-    if (input_.Read(bytes.data(), bytes.size()) != bytes.size()) {
-      throw ToolError(input_.name() + ": changed while being read");
-    }
-    return;
+  if (n == current_number_) return current_;
+  current_number_ = -1;
+  PrepareSourceFrame(format_, current_, pieces_);
+  const Place& place = index_[static_cast<size_t>(n)];
+  if (spool_) {
+    spool_->ReadAt(place.offset, pieces_);
+  } else if (input_.ReadAt(place.offset, pieces_) < format_.FrameBytes()) {
+    throw ToolError(input_.name() + ": changed while being read");
   }
-  if (fseeko(spool_, static_cast<off_t>(offset), SEEK_SET) != 0) {
-    throw ToolError(SpoolError("seek in"));
-  }
-  if (std::fread(bytes.data(), 1, bytes.size(), spool_) != bytes.size()) {
-    throw ToolError(SpoolError("read"));
-  }
+  current_.parameters = place.parameters;
+  current_number_ = n;
+  return current_;
 }
 
 // A pipe's length is known only at its end: until then the clip claims every
-// frame number, and the run stops where the stream does.
+// frame number, and the run stops where the stream does. With --order the
+// clip is the frames read, as far as the highest one asked for.
 RunSupply SupplyFor(const std::optional<FrameOrder>& order, const stream::StreamInput& opened,
                     stream::InputFile& input) {
   RunSupply run;
-  SpooledSupply* spooled = nullptr;
   if (order) {
-    auto supply =
-        std::make_unique<SpooledSupply>(*opened.reader, input, opened.format.FrameBytes());
+    auto supply = std::make_unique<SpooledSupply>(*opened.reader, input, opened.format);
     CheckOrderFits(*order, *supply);
-    spooled = supply.get();
+    run.clip_length = static_cast<int>(supply->frames_found());
     run.supply = std::move(supply);
-  } else {
-    run.supply = std::make_unique<SequentialSupply>(*opened.reader);
+    return run;
   }
-  if (const auto known = opened.reader->KnownFrameCount()) {
-    run.clip_length = static_cast<int>(std::min<int64_t>(*known, std::numeric_limits<int>::max()));
-  } else if (spooled) {
-    run.clip_length = static_cast<int>(spooled->frames_found());
-  } else {
-    run.clip_length = std::numeric_limits<int>::max();
-  }
+  run.supply = std::make_unique<SequentialSupply>(*opened.reader, input, opened.format);
+  const auto known = opened.reader->KnownFrameCount();
+  run.clip_length =
+      known ? static_cast<int>(std::min<int64_t>(*known, std::numeric_limits<int>::max()))
+            : std::numeric_limits<int>::max();
   return run;
 }
 

@@ -1,17 +1,18 @@
 // Where the source clip gets stream frames from, by frame number: read once in
 // stream order, or spooled for an --order list that may ask for any frame at
-// any time.
+// any time. Either way a frame's bytes are read straight into a host frame,
+// whose buffer comes back from the host's pool once the frame is done with,
+// so a long run reads into the same few buffers throughout.
 #ifndef LEVELWISE_TONEWRIGHT_INPUT_FRAME_SUPPLY_H
 #define LEVELWISE_TONEWRIGHT_INPUT_FRAME_SUPPLY_H
 
 #include <cstdint>
-#include <cstdio>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "filter/frame_layout.h"
 #include "input/frame_order.h"
 #include "stream/input_file.h"
 #include "stream/stream_reader.h"
@@ -23,56 +24,73 @@ class FrameSupply {
   virtual ~FrameSupply() = default;
   // True when the stream has frame `n`, reading on as far as needed to know.
   virtual bool Has(int n) = 0;
-  // Frame `n`, which Has(n) has confirmed. Throws ToolError when it cannot
-  // be served.
-  virtual std::shared_ptr<const stream::StoredFrame> Frame(int n) = 0;
-  // Reads on to the end of the stream after the last frame asked for, so a
-  // damaged tail is reported whatever the order, and the writer of a pipe is
-  // not cut off. Throws as reading does. Kept on purpose although the output
-  // is complete by then: ErrorCases.BadArgumentsAreNamed ("order stopping
-  // before a truncated last frame") pins it.
-  virtual void ReadRest() = 0;
+  // Frame `n`, which Has(n) has confirmed; valid until the supply reads
+  // again. Throws ToolError when it cannot be served.
+  virtual const SourceFrame& Frame(int n) = 0;
 };
 
 // Frames for the stream order: read once, front to back, keeping only the
 // last few, so memory stays bounded however long the stream, and a frame is
 // read only when it is asked for (Streaming.EachFrameIsWrittenBeforeTheNextIsRead).
+//
+// Memory follows the bytes that arrive: a frame's host frame is made before
+// its bytes come only once the stream has delivered a whole frame, or when
+// the input is a file that holds them. Until then they are read into a
+// buffer that grows as they come, so a header announcing a huge frame costs
+// nothing unless the frame's bytes follow (Memory.ATinyInputNeverBalloons).
 class SequentialSupply final : public FrameSupply {
  public:
-  explicit SequentialSupply(stream::FrameReader& reader, size_t window = 4)
-      : reader_(reader), window_(window) {}
+  SequentialSupply(stream::FrameReader& reader, stream::InputFile& input,
+                   const stream::StreamFormat& format, size_t window = 4);
   bool Has(int n) override;
-  std::shared_ptr<const stream::StoredFrame> Frame(int n) override;
-  void ReadRest() override;
+  const SourceFrame& Frame(int n) override;
 
  private:
-  struct Kept {
-    int number;
-    std::shared_ptr<const stream::StoredFrame> frame;
-  };
+  bool ReadOneMore();
 
   stream::FrameReader& reader_;
-  size_t window_;
-  std::deque<Kept> kept_;
+  stream::InputFile& input_;
+  stream::StreamFormat format_;
+  std::vector<SourceFrame> kept_;  // frame k in kept_[k % window]
+  std::vector<stream::ByteSpan> pieces_;
+  std::vector<uint8_t> arriving_;
   int next_ = 0;
   bool ended_ = false;
 };
 
+// An unnamed file in $TMPDIR (or /tmp) that keeps what a pipe delivered, for
+// frames to be read back in any order.
+class SpoolFile {
+ public:
+  SpoolFile();
+  ~SpoolFile();
+  SpoolFile(const SpoolFile&) = delete;
+  SpoolFile& operator=(const SpoolFile&) = delete;
+
+  // Appends; throws ToolError naming the spool's folder.
+  void Append(stream::ConstByteSpan bytes);
+  int64_t size() const { return size_; }
+  void ReadAt(int64_t offset, std::span<const stream::ByteSpan> pieces) const;
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  std::string folder_;
+  int fd_ = -1;
+  int64_t size_ = 0;
+};
+
 // Frames in any order. A seekable input is indexed and read back in place; a
-// pipe is copied to a temporary spool file as far as the frames asked for
-// (Streaming.AnOrderOnAPipeReadsOnlyAsFarAsItNeeds).
+// pipe is copied to a spool file as far as the frames asked for
+// (Streaming.AnOrderOnAPipeReadsOnlyAsFarAsItNeeds). Nothing past the frames
+// asked for is read.
 class SpooledSupply final : public FrameSupply {
  public:
-  SpooledSupply(stream::FrameReader& reader, stream::InputFile& input, size_t frame_bytes);
-  ~SpooledSupply() override;
-  SpooledSupply(const SpooledSupply&) = delete;
-  SpooledSupply& operator=(const SpooledSupply&) = delete;
+  SpooledSupply(stream::FrameReader& reader, stream::InputFile& input,
+                const stream::StreamFormat& format);
 
   bool Has(int n) override;
-  std::shared_ptr<const stream::StoredFrame> Frame(int n) override;
-  // Reads and checks what is left without keeping it; skipped when the
-  // input's size already shows it holds whole frames.
-  void ReadRest() override;
+  const SourceFrame& Frame(int n) override;
   // Frames found so far: all of them once Has() has answered false.
   int64_t frames_found() const { return static_cast<int64_t>(index_.size()); }
 
@@ -82,19 +100,19 @@ class SpooledSupply final : public FrameSupply {
     std::string parameters;
   };
 
-  bool ReadOneMore();
-  int64_t Keep(const stream::StoredFrame& frame);
-  void ReadBack(int64_t offset, std::vector<uint8_t>& bytes);
+  bool IndexOneMore();
 
   stream::FrameReader& reader_;
   stream::InputFile& input_;
-  size_t frame_bytes_;
-  FILE* spool_ = nullptr;  // only for an input that cannot seek
+  stream::StreamFormat format_;
+  std::unique_ptr<SpoolFile> spool_;  // only for an input that cannot seek
   std::vector<Place> index_;
-  int64_t resume_at_ = 0;  // where sequential reading goes on in a seekable input
   bool ended_ = false;
-  int last_number_ = -1;
-  std::shared_ptr<const stream::StoredFrame> last_frame_;
+  std::string parameters_;
+  std::vector<uint8_t> chunk_;
+  SourceFrame current_;
+  int current_number_ = -1;
+  std::vector<stream::ByteSpan> pieces_;
 };
 
 // The supply a run reads from, and the frame count its source clip claims.

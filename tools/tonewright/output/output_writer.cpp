@@ -1,38 +1,115 @@
 #include "output/output_writer.h"
 
-#include "filter/frame_layout.h"
 #include "stream/stream_error.h"
 #include "stream/text.h"
 #include "tool_error.h"
 
 namespace tonewright {
 
+// A frame written into a pipe then goes in a few large steps, and the reader
+// at the other end takes it while the next frame is filtered.
 OutputWriter::OutputWriter(const std::string& operand, const stream::StreamFormat& format)
-    : file_(operand), format_(format), writer_(file_, format) {}
+    : file_(operand), format_(format), writer_(file_, format) {
+  file_.WidenPipe(format.FrameBytes());
+  thread_ = std::thread([this] { WriteFrames(); });
+}
+
+OutputWriter::~OutputWriter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
 
 void OutputWriter::WriteHeader(const std::optional<stream::Y4mHeader>& header) {
   writer_.WriteHeader(header);
 }
 
-void OutputWriter::WriteFrame(const PVideoFrame& frame, const stream::StoredFrame& source) {
-  record_.parameters = source.parameters;
-  record_.bytes.clear();
-  AppendStreamFrame(frame, source, format_, record_.bytes);
-  writer_.WriteFrame(record_);
+void OutputWriter::WriteFrame(const PVideoFrame& frame, const SourceFrame& source) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock,
+                [&] { return failure_ || handed_over_ - taken_ < static_cast<int64_t>(kWaiting); });
+  if (failure_) std::rethrow_exception(failure_);
+  SourceFrame& slot = slots_[static_cast<size_t>(handed_over_) % kWaiting];
+  slot.frame = frame;
+  slot.parameters = source.parameters;
+  slot.edge = source.edge;
+  ++handed_over_;
+  lock.unlock();
+  changed_.notify_all();
+}
+
+void OutputWriter::WriteFrames() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [&] { return stopping_ || taken_ < handed_over_; });
+    if (taken_ == handed_over_) return;
+    SourceFrame& slot = slots_[static_cast<size_t>(taken_) % kWaiting];
+    lock.unlock();
+    std::exception_ptr failure;
+    if (!failure_) {
+      try {
+        ListOutputPieces(slot.frame, slot.edge, format_, pieces_);
+        writer_.WriteFrame(slot.parameters, pieces_);
+        ++frames_written_;
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    // Its buffer goes back to the pool for the filter's next frame.
+    slot.frame = nullptr;
+    lock.lock();
+    if (failure) failure_ = failure;
+    ++taken_;
+    changed_.notify_all();
+  }
+}
+
+std::exception_ptr OutputWriter::Drain() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return taken_ == handed_over_; });
+  return failure_;
+}
+
+void OutputWriter::Flush() {
+  if (const std::exception_ptr failure = Drain()) std::rethrow_exception(failure);
+}
+
+int64_t OutputWriter::SettledFrames() {
+  Drain();
+  return frames_written();
 }
 
 void OutputWriter::Commit() {
+  Flush();
   file_.Commit();
 }
 
 void OutputWriter::FailAfter(const std::string& problem) {
   std::string message = problem;
+  // The frames the filter made before the failure are written first: the
+  // output holds them whole, as if each had been written at once.
+  if (const std::exception_ptr failure = Drain()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+      if (error.what() != problem) message += "; " + std::string(error.what());
+    }
+  }
+  const bool replaces_existing = file_.replaces_existing();
   try {
-    file_.Commit();
+    file_.Abandon();
   } catch (const stream::StreamError& error) {
     message += "; " + std::string(error.what());
   }
-  throw ToolError(message + "; " + stream::Counted(writer_.frames_written(), "frame") + " written");
+  if (replaces_existing) {
+    message += "; " + file_.name() + " left as it was";
+  } else {
+    message += "; " + stream::Counted(frames_written(), "frame") + " written";
+  }
+  throw ToolError(message);
 }
 
 }  // namespace tonewright

@@ -1,14 +1,30 @@
 // The output side of a run: OUTPUT opened, the YUV4MPEG2 header as the input
-// had it, then each frame the filter returns, laid out as the stream stores
-// it and written as one record in the input's format.
+// had it, then each frame the filter returns, written as one record in the
+// input's format straight from the host frame's rows.
+//
+// Frames are written on a thread of their own, in the order they come, so
+// that writing frame n (into a pipe that a slow reader drains, or a file the
+// system is flushing) goes on while frame n + 1 is read and filtered. At most
+// two frames wait for it; a third waits for room. Whatever happens, the
+// frames handed over are all written, or the first write error is reported,
+// before the run ends: the output holds the same whole frames as if each had
+// been written at once.
 #ifndef LEVELWISE_TONEWRIGHT_OUTPUT_OUTPUT_WRITER_H
 #define LEVELWISE_TONEWRIGHT_OUTPUT_OUTPUT_WRITER_H
 
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "avisynth.h"
+#include "filter/frame_layout.h"
 #include "stream/output_file.h"
 #include "stream/stream_format.h"
 #include "stream/stream_writer.h"
@@ -20,25 +36,59 @@ class OutputWriter {
  public:
   // Throws stream::StreamError when OUTPUT cannot be opened.
   OutputWriter(const std::string& operand, const stream::StreamFormat& format);
+  // Stops the writing thread once the frames handed over are written.
+  ~OutputWriter();
+  OutputWriter(const OutputWriter&) = delete;
+  OutputWriter& operator=(const OutputWriter&) = delete;
 
   void WriteHeader(const std::optional<stream::Y4mHeader>& header);
-  // `source` is the stream frame the filter made `frame` from: it gives the
-  // FRAME parameters and the chroma samples a host frame does not hold.
-  void WriteFrame(const PVideoFrame& frame, const stream::StoredFrame& source);
-  int64_t frames_written() const { return writer_.frames_written(); }
+  // Hands `frame` over to be written. `source` is the stream frame the filter
+  // made it from: it gives the FRAME parameters and the chroma samples a host
+  // frame does not hold. Throws the stream::StreamError of an earlier frame
+  // that could not be written.
+  void WriteFrame(const PVideoFrame& frame, const SourceFrame& source);
+  // Frames written whole so far.
+  int64_t frames_written() const { return frames_written_.load(); }
+  // Waits until every frame handed over is written; throws the
+  // stream::StreamError of one that could not be.
+  void Flush();
+  // Waits until every frame handed over is written or one could not be, and
+  // counts the frames written whole; a failure stays for FailAfter to report.
+  int64_t SettledFrames();
 
-  // Makes what was written the output; throws stream::StreamError when that
-  // fails.
+  // Makes what was written the output, once every frame is; throws
+  // stream::StreamError when a frame or that fails.
   void Commit();
-  // Keeps the whole frames written before a failure, and throws ToolError
-  // with `problem` and how many there are.
+  // Writes the frames handed over, leaves OUTPUT as a failed run must
+  // (stream::OutputFile::Abandon) and throws ToolError with `problem` and
+  // what became of the output: how many whole frames were written, or that
+  // an existing file was left as it was.
   [[noreturn]] void FailAfter(const std::string& problem);
 
  private:
+  static constexpr size_t kWaiting = 2;
+
+  void WriteFrames();
+  // Waits until every frame handed over is written or a write has failed;
+  // the failure, if any.
+  std::exception_ptr Drain();
+
   stream::OutputFile file_;
   stream::StreamFormat format_;
   stream::StreamWriter writer_;
-  stream::StoredFrame record_;
+  std::vector<stream::ConstByteSpan> pieces_;  // the writing thread's
+
+  // Frames handed over: an output frame with its source's parameters and
+  // edge, kept in turn in these slots, which keep their memory.
+  std::array<SourceFrame, kWaiting> slots_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int64_t handed_over_ = 0;
+  int64_t taken_ = 0;  // by the writing thread, written or failed
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::atomic<int64_t> frames_written_{0};
+  std::thread thread_;
 };
 
 }  // namespace tonewright

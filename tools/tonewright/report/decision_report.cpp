@@ -1,5 +1,7 @@
 #include "report/decision_report.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <iterator>
@@ -75,55 +77,80 @@ void WriteText(stream::OutputFile& file, const std::string& text) {
 
 DecisionReport::DecisionReport(const CommandLine& line, const PluginSession& session,
                                const std::vector<embedded_host::NamedArgument>& named,
-                               const stream::StreamFormat& format) {
+                               const VideoInfo& vi) {
   if (!line.report && !line.plot) return;
   const correction::FilterSettings settings =
       ReportedSettings(*session.function, named, session.path);
   RefuseSharedFiles(line);
-  replay_.emplace(Replay{correction::FrameCorrection(settings), format, session.path,
-                         SettingsCaption(settings)});
+  replay_.emplace(
+      Replay{correction::FrameCorrection(settings), vi, session.path, SettingsCaption(settings)});
   report_ = Open(line.report);
   plot_ = Open(line.plot);
-  if (report_) WriteText(*report_, CsvHeader());
 }
 
-void DecisionReport::Record(int n, const stream::StoredFrame& source, const PVideoFrame& output) {
+void DecisionReport::Record(int n, const PVideoFrame& source, const PVideoFrame& output) {
   if (!replay_) return;
   correction::FrameCorrection& correction = replay_->correction;
   const correction::FrameStatistics stats =
-      SourceStatistics(source, replay_->format, correction.settings().measure_mode);
+      SourceStatistics(source, replay_->vi, correction.settings().measure_mode);
   const correction::CorrectionDecision decision = correction.Next(stats);
-  if (!OutputFollowsDecision(output, source, replay_->format, decision, correction.settings())) {
-    throw ToolError("the output of request " + std::to_string(requests_) + " (frame " +
+  const int64_t request = static_cast<int64_t>(rows_.size());
+  if (!OutputFollowsDecision(output, source, replay_->vi, decision, correction.settings())) {
+    throw ToolError("the output of request " + std::to_string(request) + " (frame " +
                     std::to_string(n) + ") differs from the correction replayed for the report: " +
                     stream::Printable(replay_->plugin_path) +
                     " does not correct as this tool's Levelwise does");
   }
-  const ReportRow row = MakeReportRow(requests_++, n, stats, decision);
-  if (report_) WriteText(*report_, CsvLine(row));
-  if (plot_) plotted_.push_back(row);
+  rows_.push_back(MakeReportRow(request, n, stats, decision));
 }
 
-void DecisionReport::Commit() {
-  if (report_) report_->Commit();
+void DecisionReport::Write(int64_t frames_written) {
+  const size_t kept = std::min(rows_.size(), static_cast<size_t>(frames_written));
+  rows_.resize(kept);
+  if (report_) {
+    std::string text = CsvHeader();
+    for (const ReportRow& row : rows_)
+      text += CsvLine(row);
+    WriteText(*report_, text);
+  }
   if (!plot_) return;
   std::vector<uint8_t> png;
   try {
-    png = pictures::EncodePng(PlotDecisions(plotted_, replay_->caption));
+    png = pictures::EncodePng(PlotDecisions(rows_, replay_->caption));
   } catch (const std::runtime_error& error) {
     throw ToolError("cannot draw " + stream::Printable(plot_->name()) + ": " + error.what());
   }
   plot_->WriteRecord(png.data(), png.size());
-  plot_->Commit();
 }
 
-std::string DecisionReport::KeepAfterFailure() {
+void DecisionReport::Commit(int64_t frames_written) {
+  if (!replay_) return;
+  Write(frames_written);
+  if (report_) report_->Commit();
+  if (plot_) plot_->Commit();
+}
+
+// As OUTPUT after a failure: a file that existed stays as it was, a new one
+// keeps the requests whose frames were written.
+std::string DecisionReport::KeepAfterFailure(int64_t frames_written) {
+  if (!replay_) return "";
+  std::string message;
   try {
-    Commit();
+    Write(frames_written);
   } catch (const std::exception& error) {
-    return std::string("; ") + error.what();
+    message += std::string("; ") + error.what();
   }
-  return "";
+  for (stream::OutputFile* file : {report_.get(), plot_.get()}) {
+    if (!file) continue;
+    try {
+      const bool existed = file->replaces_existing();
+      file->Abandon();
+      if (existed) message += "; " + file->name() + " left as it was";
+    } catch (const std::exception& error) {
+      message += std::string("; ") + error.what();
+    }
+  }
+  return message;
 }
 
 }  // namespace tonewright

@@ -34,25 +34,29 @@ class DecisionReport {
   // plug-in that cannot be replayed or a file that cannot be written is
   // refused before any frame is processed: ToolError or stream::StreamError.
   DecisionReport(const CommandLine& line, const PluginSession& session,
-                 const std::vector<embedded_host::NamedArgument>& named,
-                 const stream::StreamFormat& format);
+                 const std::vector<embedded_host::NamedArgument>& named, const VideoInfo& vi);
 
-  // The next request, for frame `n`, once its output frame is written.
+  // The next request, for frame `n`, before its output frame is written.
   // Throws ToolError when `output` is not what the replayed decision gives
-  // for `source`, and stream::StreamError when the report cannot be written.
-  void Record(int n, const stream::StoredFrame& source, const PVideoFrame& output);
+  // for `source`.
+  void Record(int n, const PVideoFrame& source, const PVideoFrame& output);
 
-  // Makes the report and the plot what was recorded; throws
-  // stream::StreamError or ToolError when that fails.
-  void Commit();
-  // The same after a failure of the run: returns nothing, or the failure to
-  // keep them, as "; " and the problem.
-  std::string KeepAfterFailure();
+  // Writes the report and the plot of the first `frames_written` requests,
+  // those whose frames are in the output; throws stream::StreamError or
+  // ToolError when that fails.
+  void Commit(int64_t frames_written);
+  // The same after a failure of the run, by the rules of OUTPUT: a file that
+  // existed stays as it was, a new one keeps those requests. Returns what the
+  // error line should add: "; NAME left as it was" for each file kept, and
+  // any failure to keep one.
+  std::string KeepAfterFailure(int64_t frames_written);
 
  private:
+  void Write(int64_t frames_written);
+
   struct Replay {
     correction::FrameCorrection correction;
-    stream::StreamFormat format;
+    VideoInfo vi;
     std::string plugin_path;
     std::string caption;
   };
@@ -60,8 +64,7 @@ class DecisionReport {
   std::optional<Replay> replay_;
   std::unique_ptr<stream::OutputFile> report_;
   std::unique_ptr<stream::OutputFile> plot_;
-  std::vector<ReportRow> plotted_;
-  int64_t requests_ = 0;
+  std::vector<ReportRow> rows_;
 };
 
 }  // namespace tonewright

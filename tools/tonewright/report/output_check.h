@@ -7,16 +7,15 @@
 #include "avisynth.h"
 #include "correction/filter_settings.h"
 #include "correction/frame_correction.h"
-#include "stream/stream_format.h"
 
 namespace tonewright {
 
-// True when every sample the host frame `output` holds is the source's sample
-// through the decision's level map (YV12 chroma through its chroma map, RGB32
-// alpha unchanged), or the source's own sample for a frame left as it is.
-bool OutputFollowsDecision(const PVideoFrame& output, const stream::StoredFrame& source,
-                           const stream::StreamFormat& format,
-                           const correction::CorrectionDecision& decision,
+// True when every sample of `vi`'s size that the host frame `output` holds is
+// the host frame `source`'s sample through the decision's level map (YV12
+// chroma through its chroma map, RGB32 alpha unchanged), or the source's own
+// sample for a frame left as it is.
+bool OutputFollowsDecision(const PVideoFrame& output, const PVideoFrame& source,
+                           const VideoInfo& vi, const correction::CorrectionDecision& decision,
                            const correction::FilterSettings& settings);
 
 }  // namespace tonewright

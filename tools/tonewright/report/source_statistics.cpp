@@ -1,30 +1,21 @@
 #include "report/source_statistics.h"
 
-#include <cstddef>
-
-#include "correction/frame_statistics.h"
-
 namespace tonewright {
 
-// Counted straight from the stream layout. A BGRA stream holds its rows top
-// first and a host frame bottom first, which no count depends on. A
-// YUV4MPEG2 frame of odd size has a chroma column or row that a host frame
-// leaves out, so only the first W/2 x H/2 chroma samples are counted, as the
-// plug-in counts them.
-correction::FrameStatistics SourceStatistics(const stream::StoredFrame& source,
-                                             const stream::StreamFormat& format,
+// The planes are read as the plug-in reads them: RGB32 as its one
+// interleaved plane, YV12 luma first, then the chroma planes of width / 2 by
+// height / 2.
+correction::FrameStatistics SourceStatistics(const PVideoFrame& source, const VideoInfo& vi,
                                              correction::MeasureMode mode) {
-  const int width = format.size.width;
-  const int height = format.size.height;
-  const uint8_t* bytes = source.bytes.data();
-  if (format.kind == stream::StreamKind::Bgra) {
-    return correction::RGB32Statistics(bytes, ptrdiff_t{width} * 4, width, height, mode);
+  if (vi.IsRGB32()) {
+    return correction::RGB32Statistics(source->GetReadPtr(DEFAULT_PLANE),
+                                       source->GetPitch(DEFAULT_PLANE), vi.width, vi.height, mode);
   }
-  const uint8_t* u_rows = bytes + format.LumaBytes();
-  const uint8_t* v_rows = u_rows + format.ChromaBytes();
-  correction::FrameStatistics stats = correction::LumaStatistics(bytes, width, width, height, mode);
-  correction::AddChromaRuns(u_rows, format.ChromaWidth(), v_rows, format.ChromaWidth(), width / 2,
-                            height / 2, stats);
+  correction::FrameStatistics stats = correction::LumaStatistics(
+      source->GetReadPtr(PLANAR_Y), source->GetPitch(PLANAR_Y), vi.width, vi.height, mode);
+  correction::AddChromaRuns(source->GetReadPtr(PLANAR_U), source->GetPitch(PLANAR_U),
+                            source->GetReadPtr(PLANAR_V), source->GetPitch(PLANAR_V), vi.width / 2,
+                            vi.height / 2, stats);
   return stats;
 }
 
