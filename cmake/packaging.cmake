@@ -39,5 +39,6 @@ else()
   # library folders as configured (configure with -DCMAKE_INSTALL_PREFIX=/usr
   # for Debian's multiarch folder).
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
 endif()
 include(CPack)
