@@ -19,6 +19,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "automatic brightness-range correction for AviSynth+ and video pipelines")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+# As `cmake --install --strip`: no debugging symbols in what users get.
+set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "Levelwise-${PROJECT_VERSION}-win64")
@@ -39,6 +41,5 @@ else()
   # library folders as configured (configure with -DCMAKE_INSTALL_PREFIX=/usr
   # for Debian's multiarch folder).
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_STRIP_FILES ON)
 endif()
 include(CPack)

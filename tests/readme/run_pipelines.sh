@@ -118,5 +118,18 @@ folder=$(run_example "$work/no-pipefail.sh") || fail "without pipefail the pipel
 sed 's/in\.mp4/missing.mp4/g' "$raw" >"$work/missing-input.sh"
 if run_example "$work/missing-input.sh" >/dev/null; then fail "a missing input did not fail the pipeline"; fi
 
-echo "README pipelines: ${#examples[@]} examples and 3 failing stages checked, $failures problems"
+# Run again over its own output, an example stops at ffmpeg's refusal to
+# replace the file, and the pipeline fails; with -y before the output name
+# it replaces it.
+first=${examples[0]}
+if run_example "$first" "$reader" >/dev/null; then
+  fail "$(basename "$first") run again over its output did not fail"
+elif ! grep -q "already exists" "$reader/stderr.txt"; then
+  fail "$(basename "$first") run again failed otherwise: $(tail -1 "$reader/stderr.txt")"
+fi
+sed 's/ out\.mp4$/ -y out.mp4/' "$first" >"$work/replace.sh"
+cmp -s "$first" "$work/replace.sh" && fail "$(basename "$first") does not end in out.mp4"
+run_example "$work/replace.sh" "$reader" >/dev/null || fail "with -y the example did not replace out.mp4"
+
+echo "README pipelines: ${#examples[@]} examples, 3 failing stages and a second run checked, $failures problems"
 [ "$failures" = 0 ]

@@ -68,7 +68,8 @@ constexpr char kUsage[] =
     "                     with, and whether it was corrected ('-': standard output)\n"
     "  --plot FILE.png    the same run drawn over time, 1200x600\n"
     "  --plugin PATH      the plug-in library to load\n"
-    "  -q, --quiet        no progress line on a terminal\n"
+    "  -q, --quiet        no progress line on a terminal, and no note about the\n"
+    "                     output levels of a limited-range stream\n"
     "  -h, --help         this text\n"
     "  --version          the tool's version and the plug-in it loads\n"
     "\n";
