@@ -11,6 +11,9 @@ namespace stream {
 namespace {
 
 constexpr std::string_view kMagic = "YUV4MPEG2";
+// How to turn whatever ffmpeg reads into a stream tonewright takes.
+constexpr std::string_view kConvertWith = "ffmpeg -i INPUT -pix_fmt yuv420p -f yuv4mpegpipe -";
+
 constexpr std::array<std::string_view, 4> kAcceptedColour = {"420", "420jpeg", "420mpeg2",
                                                              "420paldv"};
 
@@ -46,7 +49,9 @@ void CheckColour(std::string_view value) {
   }
   throw StreamError("unsupported YUV4MPEG2 colour format C" + Printable(value) + " (" +
                     DescribeColourFormat(value) +
-                    "); tonewright takes 4:2:0 8-bit: C420, C420jpeg, C420mpeg2, C420paldv");
+                    "); tonewright takes 4:2:0 8-bit: C420, C420jpeg, C420mpeg2, C420paldv; "
+                    "convert it with " +
+                    std::string(kConvertWith));
 }
 
 std::string DescribeDepth(std::string_view rest) {
@@ -89,7 +94,9 @@ std::string DescribeColourFormat(std::string_view value) {
 
 Y4mHeader ParseY4mHeader(std::string_view line) {
   if (line.substr(0, kMagic.size()) != kMagic) {
-    throw StreamError("not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\"");
+    throw StreamError(
+        "not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\"; make one with " +
+        std::string(kConvertWith) + ", or give --format bgra --size WxH for raw BGRA frames");
   }
   if (line.size() > kMagic.size() && line[kMagic.size()] != ' ') {
     Malformed("\"YUV4MPEG2\" is not followed by a space");

@@ -44,7 +44,10 @@ struct HeaderError {
 
 TEST(Y4mHeader, ProblemsAreNamed) {
   const std::vector<HeaderError> cases = {
-      {"YUV4MPEG W2 H2", "not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\""},
+      {"YUV4MPEG W2 H2",
+       "not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\"; make one with ffmpeg -i "
+       "INPUT -pix_fmt yuv420p -f yuv4mpegpipe -, or give --format bgra --size WxH for raw BGRA "
+       "frames"},
       {"YUV4MPEG2W2 H2", "malformed YUV4MPEG2 header: \"YUV4MPEG2\" is not followed by a space"},
       {"YUV4MPEG2 H2", "malformed YUV4MPEG2 header: no W (width) tag"},
       {"YUV4MPEG2 W2", "malformed YUV4MPEG2 header: no H (height) tag"},
@@ -77,6 +80,10 @@ TEST(Y4mHeader, UnsupportedColourFormatsSayWhatTheyAre) {
     EXPECT_EQ(DescribeColourFormat(c.value), c.described) << c.value;
     const std::string error = ErrorOf(std::string("YUV4MPEG2 W2 H2 C") + c.value);
     EXPECT_NE(error.find(std::string("C") + c.value + " (" + c.described + ")"), std::string::npos)
+        << error;
+    // Each says how to make a stream the tool takes.
+    EXPECT_NE(error.find("; convert it with ffmpeg -i INPUT -pix_fmt yuv420p -f yuv4mpegpipe -"),
+              std::string::npos)
         << error;
   }
   for (const char* accepted : {"420", "420jpeg", "420mpeg2", "420paldv"})

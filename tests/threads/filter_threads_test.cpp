@@ -100,6 +100,75 @@ TEST_P(FilterThreads, ObjectsSharingASourceStayApartWhileFiltersAreCreated) {
   EXPECT_EQ(embedded_host::LiveClips(), clips_before);
 }
 
+// A slow drift within one scene: every frame's levels lie a little above the
+// previous one's, so the smoothing carries each frame's history into the
+// next and the order of requests shows in the output.
+std::vector<FramePlanes> DriftingFrames(const VideoInfo& vi, int count) {
+  std::vector<FramePlanes> frames;
+  for (int n = 0; n < count; ++n) {
+    FramePlanes planes = RandomFrame(vi, 300 + static_cast<uint32_t>(n));
+    for (auto& plane : planes) {
+      for (uint8_t& byte : plane)
+        byte = static_cast<uint8_t>(40 + 2 * n + byte * 60 / 256);
+    }
+    frames.push_back(std::move(planes));
+  }
+  return frames;
+}
+
+// Requests `order` from `filter`, each frame landing at its number in `out`.
+void Serve(const PClip& filter, const VideoInfo& vi, const std::vector<int>& order,
+           std::vector<FramePlanes>& out) {
+  for (int n : order)
+    out[static_cast<size_t>(n)] = ReadPlanes(filter->GetFrame(n, &Plugin().env), vi);
+}
+
+int DifferingFrames(const std::vector<FramePlanes>& a, const std::vector<FramePlanes>& b) {
+  int differing = 0;
+  for (size_t n = 0; n < a.size(); ++n)
+    differing += a[n] == b[n] ? 0 : 1;
+  return differing;
+}
+
+// What the README says of hosts that run filters on several threads, as
+// measured here: requests in order on one object give the same frames every
+// time; the same requests in another order, as threads racing each other may
+// deliver them, or shared out between two objects with histories of their
+// own, give other frames.
+TEST_P(FilterThreads, TheOrderOfRequestsDecidesTheOutput) {
+  constexpr int kCount = 12;
+  const std::vector<FramePlanes> frames = DriftingFrames(vi, kCount);
+  const PClip source = MakeSource(vi, frames).clip;
+  std::vector<int> in_order(kCount);
+  for (int n = 0; n < kCount; ++n)
+    in_order[static_cast<size_t>(n)] = n;
+  std::vector<FramePlanes> first(kCount);
+  std::vector<FramePlanes> again(kCount);
+  Serve(Levelwise(source), vi, in_order, first);
+  Serve(Levelwise(source), vi, in_order, again);
+  EXPECT_EQ(DifferingFrames(first, again), 0) << "in order, one object: reproducible";
+
+  // Two threads, each taking every other frame, finishing in turn or not.
+  std::vector<int> swapped;
+  for (int n = 0; n < kCount; n += 2) {
+    swapped.push_back(n + 1);
+    swapped.push_back(n);
+  }
+  std::vector<FramePlanes> raced(kCount);
+  Serve(Levelwise(source), vi, swapped, raced);
+  EXPECT_GT(DifferingFrames(first, raced), kCount / 2) << "another order, one object";
+
+  // Each of two threads with an object of its own.
+  std::vector<int> even;
+  std::vector<int> odd;
+  for (int n = 0; n < kCount; ++n)
+    (n % 2 == 0 ? even : odd).push_back(n);
+  std::vector<FramePlanes> shared_out(kCount);
+  Serve(Levelwise(source), vi, even, shared_out);
+  Serve(Levelwise(source), vi, odd, shared_out);
+  EXPECT_GT(DifferingFrames(first, shared_out), kCount / 2) << "two objects, half each";
+}
+
 TEST_P(FilterThreads, AChainOfTwoFiltersServesSeveralThreads) {
   const PClip first = Levelwise(MakeSource(vi, Frames(vi)).clip);
   const PClip chain = Levelwise(first, {{"p", AVSValue("average")}});

@@ -64,12 +64,51 @@ TEST(CommandLine, MistakesAreUsageErrors) {
       {"--format", "bgra", "--size", "4x"},
       {"--format", "bgra", "--size", "4x4", "--fps", "25/0"},
       {"--fps", "25"},
+      {"--format", "bgra", "--size", "4x4", "--fps", "29."},
+      {"--format", "bgra", "--size", "4x4", "--fps", ".5"},
+      {"--format", "bgra", "--size", "4x4", "--fps", "29.9.7"},
+      {"--format", "bgra", "--size", "4x4", "--fps", "-29.97"},
+      {"--format", "bgra", "--size", "4x4", "--fps", "0.0"},
+      {"--format", "bgra", "--size", "4x4", "--fps", "29,97"},
+      {"--format", "bgra", "--size", "4x4", "--fps", "1.0000000001"},
+      {"--format", "bgra", "--size", "4x4", "--fps", "2147483648.5"},
   };
   for (const auto& args : cases) {
     std::string shown;
     for (const std::string& arg : args)
       shown += arg + " ";
     EXPECT_THROW(ParseCommandLine(args), UsageError) << shown;
+  }
+}
+
+struct RateCase {
+  const char* text;
+  unsigned numerator;
+  unsigned denominator;
+};
+
+// A decimal rate is the fraction it spells, in lowest terms; N/D stays as
+// written.
+TEST(CommandLine, RatesAreReadExactly) {
+  const std::vector<RateCase> cases = {
+      {"29.97", 2997, 100},
+      {"23.976", 2997, 125},
+      {"25.0", 25, 1},
+      {"59.94", 2997, 50},
+      {"25", 25, 1},
+      {"30000/1001", 30000, 1001},
+      {"50/2", 50, 2},
+      {"0.5", 1, 2},
+      {"1.000000001", 1000000001, 1000000000},
+      {"2147483647.0", 2147483647, 1},
+  };
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const CommandLine line =
+        ParseCommandLine({"--format", "bgra", "--size", "4x4", "--fps", c.text});
+    ASSERT_TRUE(line.fps);
+    EXPECT_EQ(line.fps->numerator, c.numerator);
+    EXPECT_EQ(line.fps->denominator, c.denominator);
   }
 }
 

@@ -86,9 +86,12 @@ std::string FirstFrames(int count) {
   return ExpectedY4m(clip, StreamOrder(count), {});
 }
 
+const std::string kConvertWith = "ffmpeg -i INPUT -pix_fmt yuv420p -f yuv4mpegpipe -";
+
 std::string Unsupported(const std::string& tag, const std::string& described) {
   return "{input}: unsupported YUV4MPEG2 colour format " + tag + " (" + described +
-         "); tonewright takes 4:2:0 8-bit: C420, C420jpeg, C420mpeg2, C420paldv";
+         "); tonewright takes 4:2:0 8-bit: C420, C420jpeg, C420mpeg2, C420paldv; convert it with " +
+         kConvertWith;
 }
 
 std::vector<ErrorCase> InputCases() {
@@ -97,7 +100,10 @@ std::vector<ErrorCase> InputCases() {
   return {
       Before("empty input", "", {}, 1, "{input}: empty input, no YUV4MPEG2 header", true),
       Before("not YUV4MPEG2", "RIFF....WAVE", {}, 1,
-             "{input}: not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\"", true),
+             "{input}: not a YUV4MPEG2 stream: it does not start with \"YUV4MPEG2\"; make one "
+             "with " +
+                 kConvertWith + ", or give --format bgra --size WxH for raw BGRA frames",
+             true),
       Before("no width", "YUV4MPEG2 H4 F25:1\n", {}, 1,
              "{input}: malformed YUV4MPEG2 header: no W (width) tag", true),
       Before("no height", "YUV4MPEG2 W8\n", {}, 1,
@@ -173,6 +179,14 @@ std::vector<ErrorCase> ArgumentCases() {
       Before("unknown option", stream, {"--colour", "3"}, 2, "unknown option --colour (see --help)",
              true),
       Before("unknown short option", stream, {"-x"}, 2, "unknown option -x", false),
+      Before("misspelled filter option", stream, {"--dynamicty", "4"}, 2,
+             "unknown option --dynamicty; did you mean --dynamicity? (see --help)", true),
+      Before("misspelled filter option with dashes", stream, {"--start-angel", "0.2"}, 2,
+             "unknown option --start-angel; did you mean --start_angle? (see --help)", false),
+      Before("misspelled tool option", stream, {"--formt", "bgra"}, 2,
+             "unknown option --formt; did you mean --format? (see --help)", false),
+      Before("misspelled tool option taking no value", stream, {"--qiuet"}, 2,
+             "unknown option --qiuet; did you mean --quiet? (see --help)", false),
       Before("int given text", stream, {"--min", "abc"}, 2, "--min takes an int, not \"abc\"",
              true),
       Before("int given a fraction", stream, {"--dynamicity", "1.5"}, 2,
@@ -207,7 +221,7 @@ std::vector<ErrorCase> ArgumentCases() {
       Before("bad size", stream, {"--format", "bgra", "--size", "8by4"}, 2,
              "--size takes WIDTHxHEIGHT, each 1 to 32768, not \"8by4\"", false),
       Before("bad rate", stream, {"--format", "bgra", "--size", "8x4", "--fps", "0"}, 2,
-             "--fps takes N or N/D with positive whole numbers, not \"0\"", false),
+             "--fps takes N, N/D or a decimal such as 29.97, all positive, not \"0\"", false),
   };
 }
 
@@ -357,7 +371,7 @@ TEST(ErrorCases, OutsideTextIsShownPrintable) {
       {"--fps",
        {"--format", "bgra", "--size", "4x2", "--fps", "\r25", in, out},
        2,
-       "--fps takes N or N/D with positive whole numbers, not \"?25\""},
+       "--fps takes N, N/D or a decimal such as 29.97, all positive, not \"?25\""},
       {"--order item with a newline",
        {"--order", "1\n2", in, out},
        2,

@@ -24,10 +24,14 @@ TEST(StreamTags, TheOutputHeaderRepeatsTheInputHeader) {
     SCOPED_TRACE(tags);
     ScratchFolder folder;
     const Y4mClip clip = MakeY4mClip(8, 4, 3, 11, tags);
-    const ToolResult result = RunOnFiles(folder, clip.Stream(), {});
+    const ToolResult result = RunOnFiles(folder, clip.Stream(), {"-q"});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(FirstLine(result.output), clip.HeaderLine());
-    EXPECT_TRUE(result.output == ExpectedY4m(clip, StreamOrder(3), {}));
+    // A limited-range stream is corrected into 16-235 (ColourRange tests).
+    const bool limited = tags.find("XCOLORRANGE=LIMITED") != std::string::npos;
+    const NamedArguments named =
+        limited ? NamedArguments{{"min", 16}, {"max", 235}} : NamedArguments{};
+    EXPECT_TRUE(result.output == ExpectedY4m(clip, StreamOrder(3), named));
   }
 }
 

@@ -1,6 +1,6 @@
-// make_sample [--fade-in] OUTPUT: writes the sample clip, or with --fade-in
-// the fade-in clip, as YUV4MPEG2 4:2:0 (C420jpeg, full range), for tonewright
-// to correct. Nothing is downloaded: every frame is drawn here.
+// make_sample [--fade-in | --lit-fade-in] OUTPUT: writes the sample clip, or
+// one of the fade-in clips, as YUV4MPEG2 4:2:0 (C420jpeg, full range), for
+// tonewright to correct. Nothing is downloaded: every frame is drawn here.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,9 +47,11 @@ std::vector<uint8_t> ToYuv420(const RgbImage& image, const stream::StreamFormat&
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool fade_in = argc == 3 && std::string(argv[1]) == "--fade-in";
-  if (argc != 2 && !fade_in) {
-    std::fprintf(stderr, "usage: make_sample [--fade-in] OUTPUT.y4m\n");
+  const std::string clip = argc == 3 ? argv[1] : "";
+  const bool fade_in = clip == "--fade-in";
+  const bool lit_fade_in = clip == "--lit-fade-in";
+  if (argc != 2 && !fade_in && !lit_fade_in) {
+    std::fprintf(stderr, "usage: make_sample [--fade-in | --lit-fade-in] OUTPUT.y4m\n");
     return 2;
   }
   const char* path = argv[argc - 1];
@@ -62,9 +64,12 @@ int main(int argc, char** argv) {
                kSampleRate);
   const stream::StreamFormat format{
       stream::StreamKind::Y4m, {kSampleWidth, kSampleHeight}, {kSampleRate, 1}};
-  const int frames = fade_in ? kFadeInFrames : kSampleFrames;
+  const int frames = fade_in ? kFadeInFrames : lit_fade_in ? kLitFadeInFrames : kSampleFrames;
   for (int n = 0; n < frames; ++n) {
-    const std::vector<uint8_t> frame = ToYuv420(fade_in ? FadeInFrame(n) : SampleFrame(n), format);
+    const RgbImage image = fade_in       ? FadeInFrame(n)
+                           : lit_fade_in ? LitFadeInFrame(n)
+                                         : SampleFrame(n);
+    const std::vector<uint8_t> frame = ToYuv420(image, format);
     std::fputs("FRAME\n", file);
     std::fwrite(frame.data(), 1, frame.size(), file);
   }

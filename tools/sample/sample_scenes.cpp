@@ -91,10 +91,31 @@ RgbImage SampleFrame(int n) {
   return Draw(n, [n](double x, double y) { return Scene(x, y, n); });
 }
 
+namespace {
+
+// 0 before the fade, rising to 1 over `length` frames from kFadeInStart.
+double FadeInLight(int n, int length) {
+  return std::clamp(static_cast<double>(n - kFadeInStart) / length, 0.0, 1.0);
+}
+
+}  // namespace
+
 RgbImage FadeInFrame(int n) {
-  const double light = std::clamp(static_cast<double>(n - kFadeInStart) / kFadeInLength, 0.0, 1.0);
+  const double light = FadeInLight(n, kFadeInLength);
   return Draw(n, [n, light](double x, double y) {
     const Colour room = Room(x, y, kRoomCut + n);
+    return Colour{room.r * light, room.g * light, room.b * light};
+  });
+}
+
+RgbImage LitFadeInFrame(int n) {
+  // The figure has walked out of the room before the fade ends, so the held
+  // frames differ by their grain alone.
+  const double light = 2.0 * FadeInLight(n, kLitFadeInLength);
+  const int figure_frame = kRoomCut + std::min(n, kFadeInStart + kLitFadeInLength);
+  return Draw(n, [light, figure_frame](double x, double y) {
+    if (y < 0.1 || y >= 0.9) return Colour{-8, -8, -8};  // black bars, below the grain
+    const Colour room = Room(x, y, figure_frame);
     return Colour{room.r * light, room.g * light, room.b * light};
   });
 }

@@ -28,4 +28,15 @@ inline constexpr int kFadeInFrames = 90;
 
 pictures::RgbImage FadeInFrame(int n);
 
+// The third clip: the same room lit twice as bright, with black bars above
+// and below as in a widescreen film, fading in from black over four seconds
+// (frames 10-109, slowly enough that the fade stays one scene) and then held
+// still for six. Its black point stays 0 while its white point rises past
+// the knee of the target curve, so each frame's own gain first rises and then
+// falls back: the smoothing has to follow a gain that comes down.
+inline constexpr int kLitFadeInLength = 100;
+inline constexpr int kLitFadeInFrames = kFadeInStart + kLitFadeInLength + 150;
+
+pictures::RgbImage LitFadeInFrame(int n);
+
 #endif

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <limits>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -29,6 +30,16 @@ OptionWord SplitOption(const std::string& arg) {
   return {body.substr(0, equals), body.substr(equals + 1)};
 }
 
+// The rate as given, or nothing when either part is not positive or does not
+// fit the stream's int fields.
+std::optional<Rate> FittingRate(int64_t numerator, int64_t denominator) {
+  constexpr int64_t kLargest = std::numeric_limits<int>::max();
+  if (numerator < 1 || denominator < 1 || numerator > kLargest || denominator > kLargest) {
+    return std::nullopt;
+  }
+  return Rate{static_cast<unsigned>(numerator), static_cast<unsigned>(denominator)};
+}
+
 FrameSize ParseSize(const std::string& text) {
   const size_t x = text.find('x');
   const auto width = ParseInteger(std::string_view(text).substr(0, x));
@@ -42,18 +53,48 @@ FrameSize ParseSize(const std::string& text) {
   return {static_cast<int>(*width), static_cast<int>(*height)};
 }
 
-Rate ParseRate(const std::string& text) {
+std::optional<Rate> ParseFraction(const std::string& text) {
   const size_t slash = text.find('/');
   const auto numerator = ParseInteger(std::string_view(text).substr(0, slash));
   const auto denominator = slash == std::string::npos
                                ? std::optional<int64_t>(1)
                                : ParseInteger(std::string_view(text).substr(slash + 1));
-  constexpr int64_t kLargest = std::numeric_limits<int>::max();
-  if (!numerator || !denominator || *numerator < 1 || *denominator < 1 || *numerator > kLargest ||
-      *denominator > kLargest) {
-    throw UsageError("--fps takes N or N/D with positive whole numbers, not \"" + text + "\"");
+  if (!numerator || !denominator) return std::nullopt;
+  return FittingRate(*numerator, *denominator);
+}
+
+// 29.97 is exactly 2997/100: a rate written with a decimal point means the
+// decimal fraction it spells, not the nearest broadcast rate (29.97 is not
+// 30000/1001). At most nine decimals, so that the denominator stays an int.
+std::optional<Rate> ParseDecimal(const std::string& text) {
+  const size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string decimals = text.substr(point + 1);
+  constexpr size_t kMostDecimals = 9;
+  const auto digits_only = [](const std::string& part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits_only(whole) || !digits_only(decimals) || decimals.size() > kMostDecimals) {
+    return std::nullopt;
   }
-  return {static_cast<unsigned>(*numerator), static_cast<unsigned>(*denominator)};
+  int64_t denominator = 1;
+  for (size_t i = 0; i < decimals.size(); ++i)
+    denominator *= 10;
+  const auto integer = ParseInteger(whole);
+  const auto fraction = ParseInteger(decimals);
+  if (!integer || !fraction || *integer > std::numeric_limits<int>::max()) return std::nullopt;
+  const int64_t numerator = *integer * denominator + *fraction;
+  const int64_t common = std::gcd(numerator, denominator);  // 25.0 is 25/1
+  return FittingRate(numerator / common, denominator / common);
+}
+
+Rate ParseRate(const std::string& text) {
+  const auto rate = text.find('.') == std::string::npos ? ParseFraction(text) : ParseDecimal(text);
+  if (!rate) {
+    throw UsageError("--fps takes N, N/D or a decimal such as 29.97, all positive, not \"" + text +
+                     "\"");
+  }
+  return *rate;
 }
 
 StreamKind ParseKind(const std::string& text) {

@@ -40,6 +40,11 @@ struct CommandLine {
 // Throws UsageError naming the first option it cannot make sense of.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// The tool's own long options, without their dashes: what a misspelled
+// option is compared with, beside the filter's parameters.
+inline constexpr const char* kToolOptions[] = {"format", "size",   "fps",   "order", "report",
+                                               "plot",   "plugin", "quiet", "help",  "version"};
+
 }  // namespace tonewright
 
 #endif

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "correction/filter_settings.h"
+#include "stream/text.h"
 
 namespace tonewright {
 
@@ -32,8 +33,10 @@ std::vector<ParameterNote> Notes() {
   return {
       {"p", correction::kMeasureKeywords[measure],
        "how a frame's level is measured: max, average or median"},
-      {"min", std::to_string(defaults.min), "lowest output level"},
-      {"max", std::to_string(defaults.max), "highest output level"},
+      {"min", std::to_string(defaults.min),
+       "lowest output level; 16 for a stream marked XCOLORRANGE=LIMITED"},
+      {"max", std::to_string(defaults.max),
+       "highest output level; 235 for a stream marked XCOLORRANGE=LIMITED"},
       {"dynamicity", std::to_string(defaults.dynamicity),
        "weight of the current frame in temporal smoothing, percent"},
       {"scene", std::to_string(defaults.scene), "scene-change threshold, percent"},
@@ -55,7 +58,8 @@ constexpr char kUsage[] =
     "  --format y4m|bgra  stream format, in and out (default y4m: YUV4MPEG2 4:2:0\n"
     "                     8-bit; bgra: raw 4-byte B,G,R,A pixels, top row first)\n"
     "  --size WxH         frame size of a bgra stream\n"
-    "  --fps N[/D]        frame rate of a bgra stream (default 25)\n"
+    "  --fps RATE         frame rate of a bgra stream: N, N/D or a decimal such as\n"
+    "                     29.97, read exactly (2997/100); default 25\n"
     "  --order LIST       request and write frames in this order, e.g. 0-99,5,5\n"
     "                     (ranges may run backwards: 9-0); default: stream order.\n"
     "                     The input is read only as far as the highest frame named.\n"
@@ -64,10 +68,15 @@ constexpr char kUsage[] =
     "                     with, and whether it was corrected ('-': standard output)\n"
     "  --plot FILE.png    the same run drawn over time, 1200x600\n"
     "  --plugin PATH      the plug-in library to load\n"
-    "  -q, --quiet        no progress line on a terminal\n"
+    "  -q, --quiet        no progress line on a terminal, and no note about the\n"
+    "                     output levels of a limited-range stream\n"
     "  -h, --help         this text\n"
     "  --version          the tool's version and the plug-in it loads\n"
     "\n";
+
+constexpr char kExitStatus[] =
+    "\nExit status: 0 on success, 1 when the input, the plug-in or the output fails,\n"
+    "2 for a mistake on the command line.\n";
 
 const ParameterNote* NoteFor(const std::vector<ParameterNote>& notes, const std::string& name) {
   for (const ParameterNote& note : notes) {
@@ -100,10 +109,32 @@ std::string HelpText(const embedded_host::RegisteredFunction& function) {
   for (const embedded_host::Parameter& parameter : function.parameters) {
     if (!parameter.name.empty()) text += ParameterLines(notes, parameter);
   }
-  text +=
-      "\nExit status: 0 on success, 1 when the input, the plug-in or the output fails,\n"
-      "2 for a mistake on the command line.\n";
-  return text;
+  return text + kExitStatus;
+}
+
+std::string HelpTextWithoutPlugin(const std::string& problem) {
+  return std::string(kUsage) +
+         "Filter options: not listed, since they come from the plug-in, which was not\n"
+         "loaded: " +
+         stream::Printable(problem) + "\n" + kExitStatus;
+}
+
+std::string UsageText() {
+  return std::string(kUsage) +
+         "Filter options: see tonewright --help. To correct a video, pipe it through:\n"
+         "  ffmpeg -i in.mp4 -pix_fmt yuv420p -f yuv4mpegpipe - | tonewright | ffmpeg -i - "
+         "out.mp4\n";
+}
+
+std::string VersionText(const std::string& plugin_path, const char* description) {
+  return "tonewright " TONEWRIGHT_VERSION "\nIt runs the Levelwise filter from the plug-in " +
+         stream::Printable(plugin_path) + ", which describes itself as \"" +
+         stream::Printable(description ? description : "") + "\".\n";
+}
+
+std::string VersionTextWithoutPlugin(const std::string& problem) {
+  return "tonewright " TONEWRIGHT_VERSION "\nNo Levelwise plug-in was loaded: " +
+         stream::Printable(problem) + "\n";
 }
 
 }  // namespace tonewright

@@ -11,6 +11,7 @@
 
 #include "avisynth.h"
 #include "command_line.h"
+#include "help_text.h"
 #include "run_tonewright.h"
 #include "tool_error.h"
 
@@ -40,6 +41,12 @@ void OccupyClosedStandardStreams() {
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
+  // Typed alone at a prompt, the tool would wait for a stream that never
+  // comes: show how to use it instead.
+  if (argc == 1 && isatty(STDIN_FILENO)) {
+    std::fputs(tonewright::UsageText().c_str(), stderr);
+    return 2;
+  }
   try {
     return tonewright::RunTonewright(
         tonewright::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));

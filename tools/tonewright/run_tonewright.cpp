@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 
+#include "filter/colour_range.h"
 #include "filter/filter_arguments.h"
 #include "filter/plugin_session.h"
 #include "filter/stream_clip.h"
@@ -113,11 +115,14 @@ void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& suppl
   report.Commit(output.frames_written());
 }
 
-void FilterStream(PluginSession& session, const std::vector<embedded_host::NamedArgument>& named,
+void FilterStream(PluginSession& session, std::vector<embedded_host::NamedArgument> named,
                   const std::optional<FrameOrder>& order, const CommandLine& line) {
   stream::InputFile input(line.input);
   RefuseSameFile(input, line.output);
   const stream::StreamInput opened = OpenInput(input, line);
+  // Before the report is set up, which replays what the plug-in is given.
+  const auto range_note = AddLimitedRangeLevels(opened.header, *session.function, named);
+  if (range_note && !line.quiet) ReportLine(*range_note);
   DecisionReport report(line, session, named, ClipInfo(opened.format, 0));
   // The writer upstream can then put a frame's bytes in the pipe ahead of
   // the read.
@@ -130,21 +135,41 @@ void FilterStream(PluginSession& session, const std::vector<embedded_host::Named
   WriteStream(session, filter, *frames.supply, opened, order, line, report);
 }
 
+// --help and --version answer whether or not a plug-in can be loaded: what
+// the tool is and what it looked for is what a user needs most when it
+// cannot.
+int Describe(const CommandLine& line) {
+  std::optional<PluginSession> session;
+  std::string problem;
+  try {
+    session.emplace(LocatePlugin(line.plugin));
+  } catch (const ToolError& error) {
+    problem = error.what();
+  }
+  std::string text;
+  if (line.help) {
+    text = session ? HelpText(*session->function) : HelpTextWithoutPlugin(problem);
+  } else {
+    text = session ? VersionText(session->path, session->description)
+                   : VersionTextWithoutPlugin(problem);
+  }
+  std::fputs(text.c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int RunTonewright(const CommandLine& line) {
+  if (line.help || line.version) return Describe(line);
   const auto order =
       line.order ? std::optional<FrameOrder>(ParseFrameOrder(*line.order)) : std::nullopt;
+  // Nobody types video: waiting for it on a terminal would look like a hang.
+  if (line.input == "-" && isatty(STDIN_FILENO)) {
+    throw UsageError(
+        "standard input is a terminal, not a video stream: name INPUT or pipe a stream in (see "
+        "--help)");
+  }
   PluginSession session(LocatePlugin(line.plugin));
-  if (line.help) {
-    std::fputs(HelpText(*session.function).c_str(), stdout);
-    return 0;
-  }
-  if (line.version) {
-    std::printf("tonewright %s\nplug-in %s: %s\n", TONEWRIGHT_VERSION, session.path.c_str(),
-                session.description ? session.description : "");
-    return 0;
-  }
   const auto named = BindFilterArguments(*session.function, line.filter_options, session.env);
   if (const auto warning = MeasureKeywordWarning(named)) ReportLine(*warning);
   FilterStream(session, named, order, line);

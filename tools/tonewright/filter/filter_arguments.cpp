@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 #include <limits>
 
 #include "correction/filter_settings.h"
+#include "nearest_name.h"
 #include "stream/text.h"
 #include "tool_error.h"
 
@@ -29,6 +31,20 @@ const Parameter* FindParameter(const RegisteredFunction& function, std::string_v
     if (!parameter.name.empty() && OptionNamesParameter(option, parameter.name)) return &parameter;
   }
   return nullptr;
+}
+
+// "unknown option --dynamicty; did you mean --dynamicity? (see --help)": the
+// nearest of the tool's options and the registered parameters, if any is
+// near enough.
+[[noreturn]] void UnknownOption(const RegisteredFunction& function, const std::string& name) {
+  std::vector<std::string> known(std::begin(kToolOptions), std::end(kToolOptions));
+  for (const Parameter& parameter : function.parameters) {
+    if (!parameter.name.empty()) known.push_back(parameter.name);
+  }
+  const auto nearest = NearestName(name, known);
+  throw UsageError("unknown option --" + name +
+                   (nearest ? "; did you mean --" + *nearest + "?" : std::string()) +
+                   " (see --help)");
 }
 
 [[noreturn]] void WrongType(const Parameter& parameter, const std::string& text) {
@@ -92,7 +108,7 @@ std::vector<NamedArgument> BindFilterArguments(const RegisteredFunction& functio
   std::vector<NamedArgument> named;
   for (const FilterOption& option : options) {
     const Parameter* parameter = FindParameter(function, option.name);
-    if (!parameter) throw UsageError("unknown option --" + option.name + " (see --help)");
+    if (!parameter) UnknownOption(function, option.name);
     if (!option.text) throw UsageError("--" + option.name + " needs a value");
     for (const NamedArgument& earlier : named) {
       if (earlier.name == parameter->name) {

@@ -12,15 +12,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The installed C++ library: in the host's autoload folder, or beside it when
-// the install put the C-interface library there instead.
-std::vector<fs::path> InstalledPlugins() {
+fs::path RunningExecutable() {
   std::error_code error;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  const fs::path lib = executable.parent_path().parent_path() / "lib";
-  return {lib / "avisynth" / TONEWRIGHT_PLUGIN_FILE_NAME,
-          lib / "levelwise" / TONEWRIGHT_PLUGIN_FILE_NAME};
+  fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path() : executable;
+}
+
+// Where the install put the C++ library: the host's autoload folder, or the
+// folder beside it when the C-interface library was installed there instead.
+// Each is either absolute (the host's own library folder, from its
+// pkg-config file) or relative to the folder that holds the executable, so
+// an installed tree works wherever it was installed or unpacked.
+std::vector<fs::path> InstalledPlugins(const fs::path& executable) {
+  std::vector<fs::path> places;
+  for (const fs::path folder : {TONEWRIGHT_PLUGIN_DIR, TONEWRIGHT_SIDE_DIR}) {
+    const fs::path place = folder.is_absolute() ? folder : executable.parent_path() / folder;
+    places.push_back(place / TONEWRIGHT_PLUGIN_FILE_NAME);
+  }
+  return places;
+}
+
+// Only the executable the build made may fall back to the library the build
+// made: an installed copy that did so would run whatever the build tree holds
+// now, or fail once it is gone, instead of what was installed with it.
+bool IsBuildTreeExecutable(const fs::path& executable) {
+  std::error_code error;
+  return fs::equivalent(executable, TONEWRIGHT_BUILD_TREE_EXECUTABLE, error);
 }
 
 embedded_host::PluginLibrary LoadLibrary(const std::string& path) {
@@ -35,13 +52,15 @@ embedded_host::PluginLibrary LoadLibrary(const std::string& path) {
 
 std::string LocatePlugin(const std::optional<std::string>& given) {
   if (given) return *given;
-  std::vector<fs::path> candidates = InstalledPlugins();
-  candidates.emplace_back(TONEWRIGHT_BUILD_TREE_PLUGIN);
+  const fs::path executable = RunningExecutable();
+  std::vector<fs::path> candidates;
+  if (!executable.empty()) candidates = InstalledPlugins(executable);
+  if (IsBuildTreeExecutable(executable)) candidates.emplace_back(TONEWRIGHT_BUILD_TREE_PLUGIN);
   std::string looked;
   for (const fs::path& candidate : candidates) {
     std::error_code error;
-    if (fs::is_regular_file(candidate, error)) return candidate.string();
-    looked += (looked.empty() ? "" : ", ") + candidate.string();
+    if (fs::is_regular_file(candidate, error)) return candidate.lexically_normal().string();
+    looked += (looked.empty() ? "" : ", ") + candidate.lexically_normal().string();
   }
   throw ToolError("cannot find the plug-in library (looked at " + looked +
                   "); name it with --plugin PATH");

@@ -15,10 +15,11 @@ namespace tonewright {
 
 inline constexpr char kFilterName[] = "Levelwise";
 
-// --plugin when given, else the installed layout beside the executable
-// (<prefix>/bin/tonewright and <prefix>/lib/avisynth/<library>), else the
-// build tree's copy. Throws ToolError listing the places looked at when none
-// holds the library.
+// --plugin when given, else where the install put the library (the plug-in
+// folder or the one beside it, found from the executable's own place or at
+// the absolute path configured), else, for the executable in the build tree
+// only, the build tree's library. Throws ToolError listing the places looked
+// at when none holds the library.
 std::string LocatePlugin(const std::optional<std::string>& given);
 
 // Every clip the plug-in made must be released before the session ends: the
