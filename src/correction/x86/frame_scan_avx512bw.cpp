@@ -92,30 +92,21 @@ struct Totals {
   __m512i sum = _mm512_setzero_si512();
 };
 
-int SmallestByte(__m512i v) {
+int Bytes(__m512i v, bool smallest) {
   alignas(64) uint8_t bytes[64];
   _mm512_store_si512(bytes, v);
-  int smallest = 255;
+  int found = bytes[0];
   for (uint8_t b : bytes)
-    smallest = b < smallest ? b : smallest;
-  return smallest;
-}
-
-int LargestByte(__m512i v) {
-  alignas(64) uint8_t bytes[64];
-  _mm512_store_si512(bytes, v);
-  int largest = 0;
-  for (uint8_t b : bytes)
-    largest = b > largest ? b : largest;
-  return largest;
+    found = smallest ? (b < found ? b : found) : (b > found ? b : found);
+  return found;
 }
 
 // Empty frames have no range and nothing summed; otherwise the totals hold it.
 void WriteTotals(const Totals& totals, bool counted, unsigned needs, int32_t& low, int32_t& high,
                  int64_t& sum) {
   if (needs & kScanRange) {
-    low = counted ? SmallestByte(totals.low) : kLevelCount;
-    high = counted ? LargestByte(totals.high) : -1;
+    low = counted ? Bytes(totals.low, true) : kLevelCount;
+    high = counted ? Bytes(totals.high, false) : -1;
   }
   if (needs & kScanSum) {
     alignas(64) int64_t sums[8];
