@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The main job: builds everything (Release) in build/, generates the sample
-# clip, corrects it with tonewright, and writes a before/after picture, a plot
-# of the default target curve and plots of what the filter decided, for the
-# sample clip and for two fade-ins at two dynamicity settings, and the lit
-# fade-in's frames at both settings side by side, under out/demo/.
+# The main job: builds what it runs (Release) in build/: the plug-in, tonewright
+# and the sample tools, not the test suite (./run-tests.sh builds that). It
+# generates the sample clip, corrects it with tonewright, and writes a
+# before/after picture, a plot of the default target curve and plots of what
+# the filter decided, for the sample clip and for two fade-ins at two
+# dynamicity settings, and the lit fade-in's frames at both settings side by
+# side, under out/demo/.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps cmake make g++ libgtest-dev libbenchmark-dev libpng-dev
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" >/dev/null
+scripts/install-deps cmake make g++ libpng-dev
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target tonewright make_sample before_after_png \
+  plot_target_curve >/dev/null
 
 out=out/demo
 frames=(10 31 55 72 85 92)
