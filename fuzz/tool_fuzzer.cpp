@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "avisynth.h"
-#include "command_line.h"
+#include "command/command_line.h"
 #include "embedded_host/live_objects.h"
 #include "fuzz_input.h"
 #include "memory_input.h"
 #include "run_tonewright.h"
-#include "tool_error.h"
+#include "shared/tool_error.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "c_objects.h"
-#include "correction/filter_settings.h"
 #include "embedded_host/frames.h"
 #include "host_access.h"
+#include "script_names/ascii_case.h"
 
 namespace embedded_host {
 namespace {
@@ -176,7 +176,7 @@ AVSValue ScriptEnvironment::GetVarDef(const char*, const AVSValue&) {
 
 const RegisteredFunction* ScriptEnvironment::FindFunction(std::string_view name) const {
   for (const RegisteredFunction& function : functions_) {
-    if (correction::EqualsIgnoringAsciiCase(function.name, name)) return &function;
+    if (script_names::EqualsIgnoringAsciiCase(function.name, name)) return &function;
   }
   return nullptr;
 }
@@ -227,7 +227,7 @@ AVSValue ScriptEnvironment::BindArguments(const RegisteredFunction& function,
     size_t index = 0;
     while (index < parameters.size() &&
            (parameters[index].name.empty() ||
-            !correction::EqualsIgnoringAsciiCase(parameters[index].name, argument.name))) {
+            !script_names::EqualsIgnoringAsciiCase(parameters[index].name, argument.name))) {
       ++index;
     }
     if (index == parameters.size()) {

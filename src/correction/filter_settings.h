@@ -4,8 +4,11 @@
 #define LEVELWISE_CORRECTION_FILTER_SETTINGS_H
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
+
+#include "script_names/ascii_case.h"
 
 namespace correction {
 
@@ -20,8 +23,9 @@ inline constexpr const char* kMeasureKeywords[] = {"max", "average", "median"};
 inline constexpr float kDefaultStartAngle = 0.14f;
 inline constexpr float kDefaultEndAngle = 0.02f;
 
-// The script arguments as delivered, without any range check. Field order
-// (`end` before `start`) follows the argument reading; nothing depends on it.
+// The script arguments as delivered, without any range check. `end` stands
+// before `start` here, though the arguments read `start` first; nothing
+// depends on the field order.
 struct FilterSettings {
   int32_t min = 0;
   int32_t max = 255;
@@ -36,24 +40,13 @@ struct FilterSettings {
 
 inline constexpr FilterSettings kDefaultSettings{};
 
-// Script names and keywords compare without regard to ASCII case: A-Z equal
-// a-z, every other byte compares as itself, nothing is trimmed.
-constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-// The mode a keyword names, whole and in any ASCII case; nothing for any
-// other text.
+// The mode a keyword names, whole and in any ASCII case, as script names
+// compare; nothing for any other text.
 constexpr std::optional<MeasureMode> MeasureKeyword(std::string_view keyword) {
-  for (int mode = 0; mode < 3; ++mode) {
-    if (EqualsIgnoringAsciiCase(keyword, kMeasureKeywords[mode])) return MeasureMode(mode);
+  for (size_t mode = 0; mode < std::size(kMeasureKeywords); ++mode) {
+    if (script_names::EqualsIgnoringAsciiCase(keyword, kMeasureKeywords[mode])) {
+      return MeasureMode(mode);
+    }
   }
   return std::nullopt;
 }

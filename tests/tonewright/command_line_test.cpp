@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "command/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "tool_error.h"
+#include "shared/tool_error.h"
 
 namespace tonewright {
 namespace {

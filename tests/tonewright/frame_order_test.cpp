@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tool_error.h"
+#include "shared/tool_error.h"
 
 namespace tonewright {
 namespace {

@@ -1,6 +1,7 @@
-// The manual page and the bash completion are written by hand beside the
-// tool; every option --help lists must be in both, so they cannot fall
-// behind it. The completion is also run, as bash runs it at a prompt.
+// The manual page and the bash completion are made from the tool's tables
+// of options when it is built; every option --help lists must be in both,
+// so they cannot fall behind it. The completion is also run, as bash runs
+// it at a prompt.
 #include <gtest/gtest.h>
 
 #include <fstream>

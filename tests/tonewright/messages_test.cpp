@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nearest_name.h"
+#include "command/nearest_name.h"
 #include "tool_run.h"
 
 extern char** environ;

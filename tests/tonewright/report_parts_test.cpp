@@ -8,13 +8,13 @@
 
 #include "correction/level_map.h"
 #include "embedded_host/frames.h"
-#include "filter/frame_layout.h"
 #include "report/decision_plot.h"
 #include "report/output_check.h"
 #include "report/report_settings.h"
 #include "report/report_table.h"
 #include "report/source_statistics.h"
-#include "tool_error.h"
+#include "shared/frame_layout.h"
+#include "shared/tool_error.h"
 
 namespace tonewright {
 namespace {

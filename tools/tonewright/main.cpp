@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "avisynth.h"
-#include "command_line.h"
-#include "help_text.h"
+#include "command/command_line.h"
+#include "command/help_text.h"
 #include "run_tonewright.h"
-#include "tool_error.h"
+#include "shared/tool_error.h"
 
 namespace {
 

@@ -8,20 +8,23 @@
 #include <new>
 #include <optional>
 
+#include "command/help_text.h"
 #include "filter/colour_range.h"
 #include "filter/filter_arguments.h"
 #include "filter/plugin_session.h"
-#include "filter/stream_clip.h"
-#include "help_text.h"
 #include "input/frame_order.h"
-#include "input/frame_supply.h"
+#include "input/source_clip.h"
+#include "input/source_input.h"
+#include "input/stream_source.h"
 #include "output/output_writer.h"
 #include "output/progress.h"
+#include "output/stream_frame_writer.h"
 #include "report/decision_report.h"
+#include "shared/frame_layout.h"
+#include "shared/tool_error.h"
 #include "stream/input_file.h"
+#include "stream/output_file.h"
 #include "stream/stream_error.h"
-#include "stream/stream_reader.h"
-#include "tool_error.h"
 
 namespace tonewright {
 
@@ -42,20 +45,6 @@ void RefuseSameFile(const stream::InputFile& input, const std::string& output_op
   }
 }
 
-// A YUV4MPEG2 stream states its own size and rate; a raw one has them from
-// the command line, which requires --size with --format bgra. With --order
-// only the frames up to the highest one asked for are read, and nothing after
-// them is looked at, a raw file's size included: a file and a pipe holding
-// the same bytes fare alike (TailRule.OrderReadsNothingPastItsHighestFrame).
-stream::StreamInput OpenInput(stream::InputFile& input, const CommandLine& line) {
-  if (line.kind == stream::StreamKind::Bgra) {
-    return stream::OpenBgra(
-        input, *line.size, line.fps.value_or(stream::Rate{}),
-        line.order ? stream::RawExtent::FramesRead : stream::RawExtent::WholeInput);
-  }
-  return stream::OpenY4m(input);
-}
-
 // Each frame is requested and handed to the writer before the next is read,
 // which the writer writes while the next is filtered. The run is complete
 // once the last frame asked for is written: with --order the input is not
@@ -70,10 +59,10 @@ int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supp
     // report never lacks a row for a frame in the output.
     const SourceFrame& source = supply.Frame(*n);
     report.Record(*n, source.frame, frame);
-    output.WriteFrame(frame, source);
+    output.WriteFrame(frame, source.extras);
     progress.Update(output.frames_written());
   }
-  output.Flush();
+  output.Finish();
   return output.frames_written();
 }
 
@@ -85,12 +74,19 @@ std::string OutOfMemory(const stream::StreamFormat& format) {
          std::to_string(format.FrameBytes()) + " bytes";
 }
 
-void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& supply,
-                 const stream::StreamInput& opened, const std::optional<FrameOrder>& order,
-                 const CommandLine& line, DecisionReport& report) {
-  OutputWriter output(line.output, opened.format);
-  const auto total =
-      order ? std::optional<int64_t>(OrderLength(*order)) : opened.reader->KnownFrameCount();
+// The output's own kind, which --format names for both sides; the filter
+// keeps the source's size and rate.
+stream::StreamFormat OutputFormat(const CommandLine& line, const SourceVideo& source) {
+  return {line.kind, source.format.size, source.format.rate};
+}
+
+void WriteStream(PluginSession& session, const PClip& filter, SourceInput& source,
+                 const std::optional<FrameOrder>& order, const CommandLine& line,
+                 DecisionReport& report) {
+  stream::OutputFile file(line.output);
+  StreamFrameWriter frames(file, OutputFormat(line, source.video), source.video.y4m_header);
+  OutputWriter output(file, frames);
+  const auto total = order ? std::optional<int64_t>(OrderLength(*order)) : source.video.frame_count;
   Progress progress(!line.quiet && isatty(STDERR_FILENO), total);
   // Once writing has begun, a failure keeps the whole frames written so far.
   const auto fail = [&](const std::string& problem) {
@@ -99,9 +95,9 @@ void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& suppl
     output.FailAfter(problem + report.KeepAfterFailure(written));
   };
   try {
-    output.WriteHeader(opened.header);
+    output.WriteHeader();
     progress.Finish(
-        RunFrames(session, filter, supply, FrameSequence(order), output, progress, report));
+        RunFrames(session, filter, *source.supply, FrameSequence(order), output, progress, report));
   } catch (const ToolError& error) {
     fail(error.what());
   } catch (const stream::StreamError& error) {
@@ -109,7 +105,7 @@ void WriteStream(PluginSession& session, const PClip& filter, FrameSupply& suppl
   } catch (const AvisynthError& error) {
     fail(std::string("the filter failed: \"") + error.msg + "\"");
   } catch (const std::bad_alloc&) {
-    fail(OutOfMemory(opened.format));
+    fail(OutOfMemory(source.video.format));
   }
   output.Commit();
   report.Commit(output.frames_written());
@@ -119,20 +115,15 @@ void FilterStream(PluginSession& session, std::vector<embedded_host::NamedArgume
                   const std::optional<FrameOrder>& order, const CommandLine& line) {
   stream::InputFile input(line.input);
   RefuseSameFile(input, line.output);
-  const stream::StreamInput opened = OpenInput(input, line);
+  SourceInput source = OpenStreamSource(input, line);
   // Before the report is set up, which replays what the plug-in is given.
-  const auto range_note = AddLimitedRangeLevels(opened.header, *session.function, named);
+  const auto range_note =
+      AddLimitedRangeLevels(source.video.limited_range, *session.function, named);
   if (range_note && !line.quiet) ReportLine(*range_note);
-  DecisionReport report(line, session, named, ClipInfo(opened.format, 0));
-  // The writer upstream can then put a frame's bytes in the pipe ahead of
-  // the read.
-  input.WidenPipe(opened.format.FrameBytes());
-  const RunSupply frames = SupplyFor(order, opened, input);
-  const bool top_field_first = opened.header && opened.header->top_field_first;
-  const PClip source =
-      new StreamClip(opened.format, frames.clip_length, top_field_first, *frames.supply);
-  const PClip filter = CreateFilter(session, source, named);
-  WriteStream(session, filter, *frames.supply, opened, order, line, report);
+  DecisionReport report(line, session, named, ClipInfo(source.video.format, 0));
+  const PClip clip = new SourceClip(source, SourceClipLength(order, source));
+  const PClip filter = CreateFilter(session, clip, named);
+  WriteStream(session, filter, source, order, line, report);
 }
 
 // --help and --version answer whether or not a plug-in can be loaded: what

@@ -2,7 +2,7 @@
 #ifndef LEVELWISE_TONEWRIGHT_RUN_TONEWRIGHT_H
 #define LEVELWISE_TONEWRIGHT_RUN_TONEWRIGHT_H
 
-#include "command_line.h"
+#include "command/command_line.h"
 
 namespace tonewright {
 

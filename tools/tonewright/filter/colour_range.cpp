@@ -1,17 +1,17 @@
 #include "filter/colour_range.h"
 
-#include "correction/filter_settings.h"
+#include <string_view>
+
+#include "script_names/ascii_case.h"
 
 namespace tonewright {
 
-using correction::EqualsIgnoringAsciiCase;
 using embedded_host::NamedArgument;
 using embedded_host::Parameter;
 using embedded_host::RegisteredFunction;
+using script_names::EqualsIgnoringAsciiCase;
 
 namespace {
-
-constexpr std::string_view kRangeTag = "XCOLORRANGE=";
 
 struct RangeLevel {
   const char* parameter;
@@ -37,20 +37,10 @@ bool Given(const std::vector<NamedArgument>& named, std::string_view name) {
 
 }  // namespace
 
-bool IsLimitedRange(const stream::Y4mHeader& header) {
-  for (const std::string& tag : header.tags) {
-    if (tag.size() > kRangeTag.size() && tag.compare(0, kRangeTag.size(), kRangeTag) == 0 &&
-        EqualsIgnoringAsciiCase(std::string_view(tag).substr(kRangeTag.size()), "LIMITED")) {
-      return true;
-    }
-  }
-  return false;
-}
-
-std::optional<std::string> AddLimitedRangeLevels(const std::optional<stream::Y4mHeader>& header,
+std::optional<std::string> AddLimitedRangeLevels(bool limited_range,
                                                  const RegisteredFunction& function,
                                                  std::vector<NamedArgument>& named) {
-  if (!header || !IsLimitedRange(*header)) return std::nullopt;
+  if (!limited_range) return std::nullopt;
   std::string taken;
   std::string options;
   for (const RangeLevel& level : kLimitedLevels) {

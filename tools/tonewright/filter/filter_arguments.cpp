@@ -2,21 +2,23 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <iterator>
 #include <limits>
 
+#include "command/nearest_name.h"
+#include "command/tool_options.h"
+#include "command/word_list.h"
 #include "correction/filter_settings.h"
-#include "nearest_name.h"
+#include "script_names/ascii_case.h"
+#include "shared/tool_error.h"
 #include "stream/text.h"
-#include "tool_error.h"
 
 namespace tonewright {
 
-using correction::EqualsIgnoringAsciiCase;
 using embedded_host::NamedArgument;
 using embedded_host::Parameter;
 using embedded_host::RegisteredFunction;
 using embedded_host::ScriptEnvironment;
+using script_names::EqualsIgnoringAsciiCase;
 
 namespace {
 
@@ -37,7 +39,9 @@ const Parameter* FindParameter(const RegisteredFunction& function, std::string_v
 // nearest of the tool's options and the registered parameters, if any is
 // near enough.
 [[noreturn]] void UnknownOption(const RegisteredFunction& function, const std::string& name) {
-  std::vector<std::string> known(std::begin(kToolOptions), std::end(kToolOptions));
+  std::vector<std::string> known;
+  for (const ToolOption& option : ToolOptions())
+    known.emplace_back(option.name);
   for (const Parameter& parameter : function.parameters) {
     if (!parameter.name.empty()) known.push_back(parameter.name);
   }
@@ -125,8 +129,10 @@ std::optional<std::string> MeasureKeywordWarning(const std::vector<NamedArgument
     if (argument.name != "p" || !argument.value.IsString()) continue;
     const std::string keyword = argument.value.AsString("");
     if (correction::MeasureKeyword(keyword)) return std::nullopt;
-    return "warning: --p \"" + keyword +
-           "\" is none of max, average, median; the filter takes it as average";
+    const auto taken = static_cast<size_t>(correction::ParseMeasureMode(keyword.c_str()));
+    return "warning: --p \"" + keyword + "\" is none of " +
+           JoinWords(correction::kMeasureKeywords, ", ") + "; the filter takes it as " +
+           correction::kMeasureKeywords[taken];
   }
   return std::nullopt;
 }

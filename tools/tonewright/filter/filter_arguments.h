@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
+#include "command/command_line.h"
 #include "embedded_host/script_environment.h"
 
 namespace tonewright {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "tool_error.h"
+#include "shared/tool_error.h"
 
 namespace tonewright {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "shared/tool_error.h"
 #include "stream/text.h"
-#include "tool_error.h"
 
 namespace tonewright {
 

@@ -1,16 +1,13 @@
 #include "output/output_writer.h"
 
+#include "shared/tool_error.h"
 #include "stream/stream_error.h"
 #include "stream/text.h"
-#include "tool_error.h"
 
 namespace tonewright {
 
-// A frame written into a pipe then goes in a few large steps, and the reader
-// at the other end takes it while the next frame is filtered.
-OutputWriter::OutputWriter(const std::string& operand, const stream::StreamFormat& format)
-    : file_(operand), format_(format), writer_(file_, format) {
-  file_.WidenPipe(format.FrameBytes());
+OutputWriter::OutputWriter(stream::OutputFile& file, FrameWriter& frames)
+    : file_(file), frames_(frames) {
   thread_ = std::thread([this] { WriteFrames(); });
 }
 
@@ -23,19 +20,18 @@ OutputWriter::~OutputWriter() {
   thread_.join();
 }
 
-void OutputWriter::WriteHeader(const std::optional<stream::Y4mHeader>& header) {
-  writer_.WriteHeader(header);
+void OutputWriter::WriteHeader() {
+  frames_.WriteHeader();
 }
 
-void OutputWriter::WriteFrame(const PVideoFrame& frame, const SourceFrame& source) {
+void OutputWriter::WriteFrame(const PVideoFrame& frame, const FrameExtras& extras) {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock,
                 [&] { return failure_ || handed_over_ - taken_ < static_cast<int64_t>(kWaiting); });
   if (failure_) std::rethrow_exception(failure_);
   SourceFrame& slot = slots_[static_cast<size_t>(handed_over_) % kWaiting];
   slot.frame = frame;
-  slot.parameters = source.parameters;
-  slot.edge = source.edge;
+  slot.extras = extras;
   ++handed_over_;
   lock.unlock();
   changed_.notify_all();
@@ -51,8 +47,7 @@ void OutputWriter::WriteFrames() {
     std::exception_ptr failure;
     if (!failure_) {
       try {
-        ListOutputPieces(slot.frame, slot.edge, format_, pieces_);
-        writer_.WriteFrame(slot.parameters, pieces_);
+        frames_.WriteFrame(slot.frame, slot.extras);
         ++frames_written_;
       } catch (...) {
         failure = std::current_exception();
@@ -75,6 +70,11 @@ std::exception_ptr OutputWriter::Drain() {
 
 void OutputWriter::Flush() {
   if (const std::exception_ptr failure = Drain()) std::rethrow_exception(failure);
+}
+
+void OutputWriter::Finish() {
+  Flush();
+  frames_.WriteEnd();
 }
 
 int64_t OutputWriter::SettledFrames() {

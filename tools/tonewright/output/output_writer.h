@@ -1,6 +1,6 @@
-// The output side of a run: OUTPUT opened, the YUV4MPEG2 header as the input
-// had it, then each frame the filter returns, written as one record in the
-// input's format straight from the host frame's rows.
+// The output side of a run: OUTPUT, written by a writer of the output's kind
+// (frame_writer.h), which writes what precedes the frames, then each frame the
+// filter returns, then what follows them.
 //
 // Frames are written on a thread of their own, in the order they come, so
 // that writing frame n (into a pipe that a slow reader drains, or a file the
@@ -18,46 +18,42 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "avisynth.h"
-#include "filter/frame_layout.h"
+#include "output/frame_writer.h"
+#include "shared/source_frame.h"
 #include "stream/output_file.h"
-#include "stream/stream_format.h"
-#include "stream/stream_writer.h"
-#include "stream/y4m_header.h"
 
 namespace tonewright {
 
 class OutputWriter {
  public:
-  // Throws stream::StreamError when OUTPUT cannot be opened.
-  OutputWriter(const std::string& operand, const stream::StreamFormat& format);
+  // `frames` writes into `file`; both outlive the writer.
+  OutputWriter(stream::OutputFile& file, FrameWriter& frames);
   // Stops the writing thread once the frames handed over are written.
   ~OutputWriter();
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
 
-  void WriteHeader(const std::optional<stream::Y4mHeader>& header);
-  // Hands `frame` over to be written. `source` is the stream frame the filter
-  // made it from: it gives the FRAME parameters and the chroma samples a host
-  // frame does not hold. Throws the stream::StreamError of an earlier frame
-  // that could not be written.
-  void WriteFrame(const PVideoFrame& frame, const SourceFrame& source);
+  void WriteHeader();
+  // Hands `frame` over to be written with `extras`, those of the source
+  // frame the filter made it from. Throws the stream::StreamError of an
+  // earlier frame that could not be written.
+  void WriteFrame(const PVideoFrame& frame, const FrameExtras& extras);
   // Frames written whole so far.
   int64_t frames_written() const { return frames_written_.load(); }
-  // Waits until every frame handed over is written; throws the
-  // stream::StreamError of one that could not be.
-  void Flush();
+  // Waits until every frame handed over is written, then writes what follows
+  // the last; throws the stream::StreamError of a frame or that which could
+  // not be written.
+  void Finish();
   // Waits until every frame handed over is written or one could not be, and
   // counts the frames written whole; a failure stays for FailAfter to report.
   int64_t SettledFrames();
 
-  // Makes what was written the output, once every frame is; throws
-  // stream::StreamError when a frame or that fails.
+  // Makes what was written the output, once Finish has written it all;
+  // throws stream::StreamError when that fails.
   void Commit();
   // Writes the frames handed over, leaves OUTPUT as a failed run must
   // (stream::OutputFile::Abandon) and throws ToolError with `problem` and
@@ -72,14 +68,14 @@ class OutputWriter {
   // Waits until every frame handed over is written or a write has failed;
   // the failure, if any.
   std::exception_ptr Drain();
+  // Drain, throwing the failure.
+  void Flush();
 
-  stream::OutputFile file_;
-  stream::StreamFormat format_;
-  stream::StreamWriter writer_;
-  std::vector<stream::ConstByteSpan> pieces_;  // the writing thread's
+  stream::OutputFile& file_;
+  FrameWriter& frames_;
 
-  // Frames handed over: an output frame with its source's parameters and
-  // edge, kept in turn in these slots, which keep their memory.
+  // Frames handed over: an output frame with its source's extras, kept in
+  // turn in these slots, which keep their memory.
   std::array<SourceFrame, kWaiting> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -13,9 +13,9 @@
 #include "report/output_check.h"
 #include "report/report_settings.h"
 #include "report/source_statistics.h"
+#include "shared/tool_error.h"
 #include "stream/stream_error.h"
 #include "stream/text.h"
-#include "tool_error.h"
 
 namespace tonewright {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "avisynth.h"
-#include "command_line.h"
+#include "command/command_line.h"
 #include "correction/frame_correction.h"
 #include "filter/plugin_session.h"
 #include "report/report_table.h"

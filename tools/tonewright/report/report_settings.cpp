@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "report/report_table.h"
+#include "script_names/ascii_case.h"
+#include "shared/tool_error.h"
 #include "stream/text.h"
-#include "tool_error.h"
 
 namespace tonewright {
 
@@ -28,7 +29,7 @@ class BoundArguments {
   AVSValue At(int position) const {
     const std::string& name = function_.parameters[static_cast<size_t>(position)].name;
     for (const NamedArgument& argument : named_) {
-      if (correction::EqualsIgnoringAsciiCase(argument.name, name)) return argument.value;
+      if (script_names::EqualsIgnoringAsciiCase(argument.name, name)) return argument.value;
     }
     return AVSValue();
   }

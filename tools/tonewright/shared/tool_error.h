@@ -2,8 +2,8 @@
 // (exit status 2) and anything that goes wrong with the input, the plug-in or
 // the output (exit status 1). Either is one line on stderr. The stream
 // library's own StreamError counts as the second kind.
-#ifndef LEVELWISE_TONEWRIGHT_TOOL_ERROR_H
-#define LEVELWISE_TONEWRIGHT_TOOL_ERROR_H
+#ifndef LEVELWISE_TONEWRIGHT_SHARED_TOOL_ERROR_H
+#define LEVELWISE_TONEWRIGHT_SHARED_TOOL_ERROR_H
 
 #include <cstdio>
 #include <stdexcept>

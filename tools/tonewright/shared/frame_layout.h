@@ -3,37 +3,30 @@
 // written straight from the filter's, as lists of pieces in stream order.
 // Host RGB32 frames hold the bottom row first, so BGRA rows are listed
 // last-first. A YUV4MPEG2 frame of odd size has one chroma column or row
-// more than the host frame holds: those samples go to the source frame's
-// edge on the way in, and come from it on the way out, unchanged
+// more than the host frame holds: those samples go to the edge among the
+// source frame's extras on the way in, and come from it on the way out,
+// unchanged
 // (StreamTags.TheExtraChromaOfOddSizesIsCarriedUnchanged).
-#ifndef LEVELWISE_TONEWRIGHT_FILTER_FRAME_LAYOUT_H
-#define LEVELWISE_TONEWRIGHT_FILTER_FRAME_LAYOUT_H
+#ifndef LEVELWISE_TONEWRIGHT_SHARED_FRAME_LAYOUT_H
+#define LEVELWISE_TONEWRIGHT_SHARED_FRAME_LAYOUT_H
 
-#include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "avisynth.h"
+#include "shared/source_frame.h"
 #include "stream/scatter_io.h"
 #include "stream/stream_format.h"
 
 namespace tonewright {
 
+// The host's description of a clip of the stream's frames.
 VideoInfo ClipInfo(const stream::StreamFormat& format, int frame_count);
-
-// A stream frame as the run holds it: its pixels in a host frame, as the
-// filter reads them, and what a host frame has no room for.
-struct SourceFrame {
-  PVideoFrame frame;
-  std::string parameters;     // the FRAME parameters of a YUV4MPEG2 frame
-  std::vector<uint8_t> edge;  // odd sizes: the chroma samples past the host planes
-};
 
 // Gives `source` a new host frame (from the host's pool when it has one) and
 // lists in `pieces`, in stream order, where the stream frame's bytes go: the
-// host frame's rows, and `source.edge`. The pieces cover the frame, so it is
-// left unfilled. Throws std::bad_alloc when there is no memory for it.
+// host frame's rows, and `source.extras.edge`. The pieces cover the frame, so
+// it is left unfilled. Throws std::bad_alloc when there is no memory for it.
 void PrepareSourceFrame(const stream::StreamFormat& format, SourceFrame& source,
                         std::vector<stream::ByteSpan>& pieces);
 

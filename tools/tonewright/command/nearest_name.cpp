@@ -1,4 +1,4 @@
-#include "nearest_name.h"
+#include "command/nearest_name.h"
 
 #include <algorithm>
 

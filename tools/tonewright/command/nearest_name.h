@@ -1,8 +1,8 @@
 // The option a mistyped one most likely meant: --dynamicty is --dynamicity,
 // --formt is --format. Names compare as the tool reads them, without regard
 // to ASCII case and with '-' standing for '_'.
-#ifndef LEVELWISE_TONEWRIGHT_NEAREST_NAME_H
-#define LEVELWISE_TONEWRIGHT_NEAREST_NAME_H
+#ifndef LEVELWISE_TONEWRIGHT_COMMAND_NEAREST_NAME_H
+#define LEVELWISE_TONEWRIGHT_COMMAND_NEAREST_NAME_H
 
 #include <optional>
 #include <string>

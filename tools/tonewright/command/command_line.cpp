@@ -1,12 +1,15 @@
-#include "command_line.h"
+#include "command/command_line.h"
 
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <set>
 #include <utility>
 
+#include "command/tool_options.h"
+#include "command/word_list.h"
+#include "shared/tool_error.h"
 #include "stream/text.h"
-#include "tool_error.h"
 
 namespace tonewright {
 
@@ -98,9 +101,11 @@ Rate ParseRate(const std::string& text) {
 }
 
 StreamKind ParseKind(const std::string& text) {
-  if (text == "y4m") return StreamKind::Y4m;
-  if (text == "bgra") return StreamKind::Bgra;
-  throw UsageError("--format takes y4m or bgra, not \"" + text + "\"");
+  for (size_t kind = 0; kind < std::size(kStreamKindKeywords); ++kind) {
+    if (text == kStreamKindKeywords[kind]) return StreamKind(kind);
+  }
+  throw UsageError("--format takes " + JoinWords(kStreamKindKeywords, " or ") + ", not \"" + text +
+                   "\"");
 }
 
 // Standard output can carry the frames, the report or the plot, but only one
@@ -149,40 +154,61 @@ class Parser {
     ++operands_;
   }
 
+  // Short options are flags: -q, -h.
   void TakeShortOption(const std::string& arg) {
-    if (arg == "-h") {
-      line_.help = true;
-    } else if (arg == "-q") {
-      line_.quiet = true;
-    } else {
-      throw UsageError("unknown option " + arg);
+    for (const ToolOption& option : ToolOptions()) {
+      if (option.short_name && arg.size() == 2 && arg[1] == option.short_name) {
+        return Take(option.id, "");
+      }
     }
+    throw UsageError("unknown option " + arg);
   }
 
   void TakeLongOption(const OptionWord& word) {
-    if (word.name == "help" || word.name == "quiet" || word.name == "version") {
-      if (word.attached) throw UsageError("--" + word.name + " takes no value");
-      if (word.name == "help") line_.help = true;
-      if (word.name == "quiet") line_.quiet = true;
-      if (word.name == "version") line_.version = true;
-      return;
-    }
-    if (word.name == "plugin") {
-      line_.plugin = RequireValue(word);
-    } else if (word.name == "format") {
-      line_.kind = ParseKind(RequireValue(word));
-    } else if (word.name == "size") {
-      line_.size = ParseSize(RequireValue(word));
-    } else if (word.name == "fps") {
-      line_.fps = ParseRate(RequireValue(word));
-    } else if (word.name == "order") {
-      line_.order = RequireValue(word);
-    } else if (word.name == "report") {
-      line_.report = RequireValue(word);
-    } else if (word.name == "plot") {
-      line_.plot = RequireValue(word);
-    } else {
+    const ToolOption* option = FindToolOption(word.name);
+    if (!option) {
       line_.filter_options.push_back({word.name, OptionalValue(word)});
+    } else if (TakesValue(*option)) {
+      Take(option->id, RequireValue(word));
+    } else {
+      if (word.attached) throw UsageError("--" + word.name + " takes no value");
+      Take(option->id, "");
+    }
+  }
+
+  // A flag's value is empty.
+  void Take(ToolOptionId id, const std::string& value) {
+    switch (id) {
+      case ToolOptionId::Format:
+        line_.kind = ParseKind(value);
+        break;
+      case ToolOptionId::Size:
+        line_.size = ParseSize(value);
+        break;
+      case ToolOptionId::Fps:
+        line_.fps = ParseRate(value);
+        break;
+      case ToolOptionId::Order:
+        line_.order = value;
+        break;
+      case ToolOptionId::Report:
+        line_.report = value;
+        break;
+      case ToolOptionId::Plot:
+        line_.plot = value;
+        break;
+      case ToolOptionId::Plugin:
+        line_.plugin = value;
+        break;
+      case ToolOptionId::Quiet:
+        line_.quiet = true;
+        break;
+      case ToolOptionId::Help:
+        line_.help = true;
+        break;
+      case ToolOptionId::Version:
+        line_.version = true;
+        break;
     }
   }
 

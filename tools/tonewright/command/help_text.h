@@ -2,8 +2,8 @@
 // then the filter's parameters as the plug-in registered them, with defaults
 // and meanings where the tool knows them), the usage, and --version. Help and
 // version also answer when no plug-in could be loaded, and then say why.
-#ifndef LEVELWISE_TONEWRIGHT_HELP_TEXT_H
-#define LEVELWISE_TONEWRIGHT_HELP_TEXT_H
+#ifndef LEVELWISE_TONEWRIGHT_COMMAND_HELP_TEXT_H
+#define LEVELWISE_TONEWRIGHT_COMMAND_HELP_TEXT_H
 
 #include <string>
 

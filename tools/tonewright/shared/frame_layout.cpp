@@ -1,4 +1,4 @@
-#include "filter/frame_layout.h"
+#include "shared/frame_layout.h"
 
 #include <array>
 #include <cstring>
@@ -88,11 +88,12 @@ void PrepareSourceFrame(const StreamFormat& format, SourceFrame& source,
   // again at once.
   source.frame = nullptr;
   source.frame = embedded_host::MakeUnfilledFrame(ClipInfo(format, 1), {});
-  source.edge.resize(2 * EdgeBytesPerPlane(format));
+  std::vector<uint8_t>& edge = source.extras.edge;
+  edge.resize(2 * EdgeBytesPerPlane(format));
   Planes<uint8_t> planes;
   for (size_t i = 0; i < planes.size(); ++i)
     planes[i] = {source.frame->GetWritePtr(kSelectors[i]), source.frame->GetPitch(kSelectors[i])};
-  ListPieces(format, planes, source.edge.data(), pieces);
+  ListPieces(format, planes, edge.data(), pieces);
 }
 
 void ListOutputPieces(const PVideoFrame& frame, stream::ConstByteSpan edge,

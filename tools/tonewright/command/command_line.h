@@ -1,9 +1,9 @@
-// The command line split into the tool's own options, the INPUT and OUTPUT
-// operands and the rest, which name the filter's arguments. Filter arguments
-// are only collected here: their names and types come from the plug-in's
-// registered signature once it is loaded.
-#ifndef LEVELWISE_TONEWRIGHT_COMMAND_LINE_H
-#define LEVELWISE_TONEWRIGHT_COMMAND_LINE_H
+// The command line split into the tool's own options (tool_options.h), the
+// INPUT and OUTPUT operands and the rest, which name the filter's arguments.
+// Filter arguments are only collected here: their names and types come from
+// the plug-in's registered signature once it is loaded.
+#ifndef LEVELWISE_TONEWRIGHT_COMMAND_COMMAND_LINE_H
+#define LEVELWISE_TONEWRIGHT_COMMAND_COMMAND_LINE_H
 
 #include <optional>
 #include <string>
@@ -39,11 +39,6 @@ struct CommandLine {
 
 // Throws UsageError naming the first option it cannot make sense of.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-
-// The tool's own long options, without their dashes: what a misspelled
-// option is compared with, beside the filter's parameters.
-inline constexpr const char* kToolOptions[] = {"format", "size",   "fps",   "order", "report",
-                                               "plot",   "plugin", "quiet", "help",  "version"};
 
 }  // namespace tonewright
 

@@ -1,0 +1,51 @@
+// What an opened INPUT gives a run, whatever its kind: what it says of its
+// video as a whole, and its frames by number. Each kind of input opens into
+// this record (stream_source.h: YUV4MPEG2 and raw BGRA streams).
+#ifndef LEVELWISE_TONEWRIGHT_INPUT_SOURCE_INPUT_H
+#define LEVELWISE_TONEWRIGHT_INPUT_SOURCE_INPUT_H
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "shared/source_frame.h"
+#include "stream/stream_format.h"
+#include "stream/y4m_header.h"
+
+namespace tonewright {
+
+// Where the source clip gets its frames from, by frame number. Frames are
+// read into host frames whose buffers come back from the host's pool once
+// a frame is done with, so a long run reads into the same few buffers
+// throughout.
+class FrameSupply {
+ public:
+  virtual ~FrameSupply() = default;
+  // True when the input has frame `n`, reading on as far as needed to know.
+  virtual bool Has(int n) = 0;
+  // Frame `n`, which Has(n) has confirmed; valid until the supply reads
+  // again. Throws ToolError when it cannot be served.
+  virtual const SourceFrame& Frame(int n) = 0;
+  // Frames found so far: all of them once Has() has answered false.
+  virtual int64_t frames_found() const = 0;
+};
+
+struct SourceVideo {
+  stream::StreamFormat format;
+  bool limited_range = false;  // black at 16 and white at 235
+  bool top_field_first = false;
+  std::optional<int64_t> frame_count;  // when the input tells it
+  // A YUV4MPEG2 input's header, whose tags a YUV4MPEG2 output repeats.
+  std::optional<stream::Y4mHeader> y4m_header;
+};
+
+struct SourceInput {
+  SourceVideo video;
+  // Serves the frames in any order when the run has an --order list, else
+  // in stream order; it owns whatever it reads the input with.
+  std::unique_ptr<FrameSupply> supply;
+};
+
+}  // namespace tonewright
+
+#endif

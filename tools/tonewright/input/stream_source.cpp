@@ -1,0 +1,68 @@
+#include "input/stream_source.h"
+
+#include <string_view>
+
+#include "input/stream_supplies.h"
+#include "script_names/ascii_case.h"
+#include "stream/stream_reader.h"
+
+namespace tonewright {
+
+namespace {
+
+constexpr std::string_view kRangeTag = "XCOLORRANGE=";
+
+// True when the header's tags say XCOLORRANGE=LIMITED (the value in any
+// ASCII case).
+bool IsLimitedRange(const stream::Y4mHeader& header) {
+  for (const std::string& tag : header.tags) {
+    if (tag.size() > kRangeTag.size() && tag.compare(0, kRangeTag.size(), kRangeTag) == 0 &&
+        script_names::EqualsIgnoringAsciiCase(std::string_view(tag).substr(kRangeTag.size()),
+                                              "LIMITED")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// With --order only the frames up to the highest one asked for are read, and
+// nothing after them is looked at, a raw file's size included: a file and a
+// pipe holding the same bytes fare alike
+// (TailRule.OrderReadsNothingPastItsHighestFrame).
+stream::StreamInput OpenStream(stream::InputFile& input, const CommandLine& line) {
+  if (line.kind == stream::StreamKind::Bgra) {
+    return stream::OpenBgra(
+        input, *line.size, line.fps.value_or(stream::Rate{}),
+        line.order ? stream::RawExtent::FramesRead : stream::RawExtent::WholeInput);
+  }
+  return stream::OpenY4m(input);
+}
+
+SourceVideo Describe(const stream::StreamInput& opened) {
+  SourceVideo video;
+  video.format = opened.format;
+  video.limited_range = opened.header && IsLimitedRange(*opened.header);
+  video.top_field_first = opened.header && opened.header->top_field_first;
+  video.frame_count = opened.reader->KnownFrameCount();
+  video.y4m_header = opened.header;
+  return video;
+}
+
+}  // namespace
+
+SourceInput OpenStreamSource(stream::InputFile& input, const CommandLine& line) {
+  stream::StreamInput opened = OpenStream(input, line);
+  SourceInput source{Describe(opened), nullptr};
+  // The writer upstream can then put a frame's bytes in the pipe ahead of
+  // the read.
+  input.WidenPipe(opened.format.FrameBytes());
+  if (line.order) {
+    source.supply = std::make_unique<SpooledSupply>(std::move(opened.reader), input, opened.format);
+  } else {
+    source.supply =
+        std::make_unique<SequentialSupply>(std::move(opened.reader), input, opened.format);
+  }
+  return source;
+}
+
+}  // namespace tonewright

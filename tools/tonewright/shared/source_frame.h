@@ -1,0 +1,29 @@
+// A source frame as a run holds it, from the input that read it, through the
+// filter that reads its pixels, to the output that repeats the rest.
+#ifndef LEVELWISE_TONEWRIGHT_SHARED_SOURCE_FRAME_H
+#define LEVELWISE_TONEWRIGHT_SHARED_SOURCE_FRAME_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "avisynth.h"
+
+namespace tonewright {
+
+// What a source frame holds besides the pixels the filter reads, for the
+// output to repeat with the frame the filter made from it.
+struct FrameExtras {
+  std::string parameters;     // the FRAME parameters of a YUV4MPEG2 frame
+  std::vector<uint8_t> edge;  // odd sizes: the chroma samples past the host planes
+};
+
+// Its pixels in a host frame, as the filter reads them, and its extras.
+struct SourceFrame {
+  PVideoFrame frame;
+  FrameExtras extras;
+};
+
+}  // namespace tonewright
+
+#endif
