@@ -23,15 +23,16 @@ ffmpeg -v error -f lavfi -i "testsrc=size=160x120:rate=25:duration=2" \
   "$work/in.mp4"
 ffmpeg -v error -i "$work/in.mp4" -f yuv4mpegpipe -pix_fmt yuv420p "$work/in.y4m"
 
-# Every ```sh block that runs tonewright, one file each.
+# Every ```sh block that runs tonewright (not one that only names it in a
+# comment), one file each.
 awk -v out="$work/example" '
-  /^```sh$/ { inside = 1; text = ""; next }
+  /^```sh$/ { inside = 1; text = ""; code = ""; next }
   /^```$/ && inside {
     inside = 0
-    if (text ~ /tonewright/) { n++; printf "%s", text > (out "-" n ".sh"); close(out "-" n ".sh") }
+    if (code ~ /tonewright/) { n++; printf "%s", text > (out "-" n ".sh"); close(out "-" n ".sh") }
     next
   }
-  inside { text = text $0 "\n" }
+  inside { text = text $0 "\n"; line = $0; sub(/#.*/, "", line); code = code line "\n" }
 ' "$readme"
 
 failures=0
