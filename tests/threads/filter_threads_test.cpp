@@ -2,9 +2,9 @@
 // objects sharing a source while another thread creates filters, and a
 // chain of two filters, for each of the two libraries. Part of the ordinary
 // suite, where a source that counts the requests in progress shows whether
-// one object serves them one at a time; CI also runs it under
-// ThreadSanitizer, where a request on one object that is not served alone
-// shows as a data race on that object's history.
+// one object serves them one at a time; CI also runs the C++ library's
+// under ThreadSanitizer, where a request on one object that is not served
+// alone shows as a data race on that object's history.
 #include <gtest/gtest.h>
 
 #include <atomic>
