@@ -7,8 +7,6 @@
 
 namespace correction {
 
-namespace {
-
 // The levels are defined on 32-bit counts that wrap: a level counted a
 // multiple of 2^32 times reads as absent, and the pixel count wraps too.
 // Summaries (smallest level, 64-bit sums, running bin counts) agree with
@@ -16,10 +14,13 @@ namespace {
 // by level with the portable kernels, whose counts wrap alike.
 const KernelSet& KernelsFor(int width, int height, int samples_per_pixel,
                             const KernelSet& kernels) {
-  const int64_t samples = int64_t{std::max(width, 0)} * std::max(height, 0) * samples_per_pixel;
-  if (samples <= INT32_MAX) return kernels;
+  // Compared as pixels: a product of the largest sizes and 3 does not fit 64 bits.
+  const int64_t pixels = int64_t{std::max(width, 0)} * std::max(height, 0);
+  if (pixels <= INT32_MAX / samples_per_pixel) return kernels;
   return KernelSets().back();
 }
+
+namespace {
 
 void CopyRun(const uint32_t* bins, int run, SceneSignature& signature) {
   for (int bin = 0; bin < kBinCount; ++bin)

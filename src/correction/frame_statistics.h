@@ -38,6 +38,11 @@ void AddChromaRuns(const uint8_t* u_first_row, ptrdiff_t u_pitch, const uint8_t*
 FrameStatistics RGB32Statistics(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                                 MeasureMode mode, const KernelSet& kernels = SelectedKernels());
 
+// The set that counts a frame of width x height pixels of
+// `samples_per_pixel` counted samples each: `kernels` up to 2^31 - 1 samples,
+// the portable set beyond, whose level counts wrap as the levels are defined.
+const KernelSet& KernelsFor(int width, int height, int samples_per_pixel, const KernelSet& kernels);
+
 // width * height wrapped to 32 bits; 0 when either is <= 0, since nothing is
 // counted in a frame without rows or columns.
 int32_t PixelCount(int width, int height);

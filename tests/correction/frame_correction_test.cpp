@@ -137,14 +137,13 @@ class SceneTestTest : public testing::TestWithParam<SceneCase> {
   }
 };
 
-TEST_P(SceneTestTest, ComparesThePercentageStrictly) {
-  EXPECT_EQ(Decide(GetParam()).apply_correction, GetParam().continues);
-}
-
-// The flag says which of the two the decision took: the frame's own values
-// at a new scene, a blend within one.
-TEST_P(SceneTestTest, FlagsANewSceneExactlyWhenTheFrameIsNotBlended) {
-  EXPECT_EQ(Decide(GetParam()).scene_change, !GetParam().continues);
+// The percentage is compared strictly, and the flag says which of the two
+// the decision took: the frame's own values at a new scene, a blend within
+// one.
+TEST_P(SceneTestTest, ComparesThePercentageStrictlyAndFlagsANewScene) {
+  const CorrectionDecision decision = Decide(GetParam());
+  EXPECT_EQ(decision.apply_correction, GetParam().continues);
+  EXPECT_EQ(decision.scene_change, !GetParam().continues);
 }
 
 INSTANTIATE_TEST_SUITE_P(

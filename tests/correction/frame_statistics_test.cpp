@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <numeric>
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,14 +64,53 @@ const KernelSet& TwoStepPortable() {
   return set;
 }
 
-// Every set of the table that this processor runs, and the two-step one.
-std::vector<const KernelSet*> SetsHere() {
+// Every set of the table, and the two-step one.
+std::vector<const KernelSet*> EverySet() {
   std::vector<const KernelSet*> sets;
-  for (const KernelSet& set : KernelSets()) {
-    if (set.runs_on(DetectCpuFeatures())) sets.push_back(&set);
-  }
+  for (const KernelSet& set : KernelSets())
+    sets.push_back(&set);
   sets.push_back(&TwoStepPortable());
   return sets;
+}
+
+// A set's name as a test name: its letters and digits.
+std::string TestName(const KernelSet& set) {
+  std::string name;
+  for (const char* c = set.name; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  }
+  return name;
+}
+
+// Tests run once per kernel set, and skipped, saying so, for a set that this
+// processor lacks.
+class EachKernelSet : public testing::TestWithParam<const KernelSet*> {
+ protected:
+  void SetUp() override {
+    if (!Set().runs_on(DetectCpuFeatures())) GTEST_SKIP() << "this processor lacks " << Set().name;
+  }
+  const KernelSet& Set() const { return *GetParam(); }
+};
+
+std::string SetTestName(const testing::TestParamInfo<const KernelSet*>& info) {
+  return TestName(*info.param);
+}
+
+// The same for the tests of a table of frames: each frame with each set.
+template <class Case>
+class EachFrameAndKernelSet : public testing::TestWithParam<std::tuple<Case, const KernelSet*>> {
+ protected:
+  void SetUp() override {
+    if (!Set().runs_on(DetectCpuFeatures())) GTEST_SKIP() << "this processor lacks " << Set().name;
+  }
+  const Case& Frame() const { return std::get<0>(this->GetParam()); }
+  const KernelSet& Set() const { return *std::get<1>(this->GetParam()); }
+};
+
+template <class Case>
+std::string FrameAndSetTestName(
+    const testing::TestParamInfo<std::tuple<Case, const KernelSet*>>& info) {
+  return std::get<0>(info.param).name + "_" + TestName(*std::get<1>(info.param));
 }
 
 // An RGB32 frame in rows padded beyond 4 * width bytes.
@@ -147,38 +188,44 @@ void PrintTo(const RGB32Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-class RGB32LevelsTest : public testing::TestWithParam<RGB32Case> {};
+class RGB32LevelsTest : public EachFrameAndKernelSet<RGB32Case> {};
 
 TEST_P(RGB32LevelsTest, FindsBlackWhiteAndMeasuredLevels) {
-  const RGB32Case& c = GetParam();
-  for (const KernelSet* set : SetsHere()) {
-    SCOPED_TRACE(set->name);
-    for (MeasureMode mode : kModes)
-      ExpectLevels(RGB32Of(c.pixels, c.width, c.height, mode, *set), mode, c.levels);
-  }
+  const RGB32Case& c = Frame();
+  for (MeasureMode mode : kModes)
+    ExpectLevels(RGB32Of(c.pixels, c.width, c.height, mode, Set()), mode, c.levels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, RGB32LevelsTest,
-    testing::Values(
-        RGB32Case{"SinglePixel", 1, 1, {{10, 20, 30, 0}}, {10, 30, 30, 30, 0}},
-        RGB32Case{"TwoGreys", 2, 1, {{10, 10, 10, 0}, {200, 200, 200, 0}}, {10, 200, 200, 105, 10}},
-        RGB32Case{"ThreeGreys",
-                  3,
-                  1,
-                  {{10, 10, 10, 0}, {100, 100, 100, 0}, {200, 200, 200, 0}},
-                  {10, 200, 200, 103, 10}},
-        RGB32Case{
-            "PureRed", 2, 2, std::vector<Pixel>(4, Pixel{0, 0, 255, 0}), {0, 255, 255, 255, 255}},
-        RGB32Case{
-            "OneGrey", 3, 2, std::vector<Pixel>(6, Pixel{77, 77, 77, 0}), {77, 77, 77, 77, 77}},
-        // The A byte holds levels that no colour channel has.
-        RGB32Case{
-            "AlphaIgnored", 2, 1, {{50, 60, 70, 0}, {80, 90, 100, 255}}, {50, 100, 100, 85, 70}},
-        // Black and white point over all three channels, the measured level
-        // from each pixel's brightest one.
-        RGB32Case{"ChannelsTogether", 2, 1, {{7, 7, 9, 0}, {9, 1, 2, 0}}, {1, 9, 9, 9, 9}}),
-    [](const testing::TestParamInfo<RGB32Case>& info) { return info.param.name; });
+    testing::Combine(
+        testing::Values(
+            RGB32Case{"SinglePixel", 1, 1, {{10, 20, 30, 0}}, {10, 30, 30, 30, 0}},
+            RGB32Case{
+                "TwoGreys", 2, 1, {{10, 10, 10, 0}, {200, 200, 200, 0}}, {10, 200, 200, 105, 10}},
+            RGB32Case{"ThreeGreys",
+                      3,
+                      1,
+                      {{10, 10, 10, 0}, {100, 100, 100, 0}, {200, 200, 200, 0}},
+                      {10, 200, 200, 103, 10}},
+            RGB32Case{"PureRed",
+                      2,
+                      2,
+                      std::vector<Pixel>(4, Pixel{0, 0, 255, 0}),
+                      {0, 255, 255, 255, 255}},
+            RGB32Case{
+                "OneGrey", 3, 2, std::vector<Pixel>(6, Pixel{77, 77, 77, 0}), {77, 77, 77, 77, 77}},
+            // The A byte holds levels that no colour channel has.
+            RGB32Case{"AlphaIgnored",
+                      2,
+                      1,
+                      {{50, 60, 70, 0}, {80, 90, 100, 255}},
+                      {50, 100, 100, 85, 70}},
+            // Black and white point over all three channels, the measured level
+            // from each pixel's brightest one.
+            RGB32Case{"ChannelsTogether", 2, 1, {{7, 7, 9, 0}, {9, 1, 2, 0}}, {1, 9, 9, 9, 9}}),
+        testing::ValuesIn(EverySet())),
+    FrameAndSetTestName<RGB32Case>);
 
 struct YV12Case {
   std::string name;
@@ -192,59 +239,60 @@ void PrintTo(const YV12Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-class YV12LevelsTest : public testing::TestWithParam<YV12Case> {};
+class YV12LevelsTest : public EachFrameAndKernelSet<YV12Case> {};
 
 // Chroma at the extremes must not move any level: it only feeds the signature.
 TEST_P(YV12LevelsTest, FindsLevelsFromLumaAlone) {
-  const YV12Case& c = GetParam();
-  for (const KernelSet* set : SetsHere()) {
-    SCOPED_TRACE(set->name);
-    for (MeasureMode mode : kModes) {
-      ExpectLevels(YV12Of(c.luma, c.width, c.height, 0, 255, mode, *set), mode, c.levels);
-      ExpectLevels(YV12Of(c.luma, c.width, c.height, 255, 0, mode, *set), mode, c.levels);
-    }
+  const YV12Case& c = Frame();
+  for (MeasureMode mode : kModes) {
+    ExpectLevels(YV12Of(c.luma, c.width, c.height, 0, 255, mode, Set()), mode, c.levels);
+    ExpectLevels(YV12Of(c.luma, c.width, c.height, 255, 0, mode, Set()), mode, c.levels);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, YV12LevelsTest,
-    testing::Values(YV12Case{"FourLevels", 2, 2, {10, 20, 30, 40}, {10, 40, 40, 25, 20}},
-                    YV12Case{"TwoPairs", 2, 2, {50, 50, 60, 60}, {50, 60, 60, 55, 50}},
-                    YV12Case{"BlackAndWhite", 2, 2, {0, 255, 0, 255}, {0, 255, 255, 127, 0}},
-                    YV12Case{"OneLevel", 3, 3, std::vector<uint8_t>(9, 9), {9, 9, 9, 9, 9}}),
-    [](const testing::TestParamInfo<YV12Case>& info) { return info.param.name; });
+    testing::Combine(
+        testing::Values(YV12Case{"FourLevels", 2, 2, {10, 20, 30, 40}, {10, 40, 40, 25, 20}},
+                        YV12Case{"TwoPairs", 2, 2, {50, 50, 60, 60}, {50, 60, 60, 55, 50}},
+                        YV12Case{"BlackAndWhite", 2, 2, {0, 255, 0, 255}, {0, 255, 255, 127, 0}},
+                        YV12Case{"OneLevel", 3, 3, std::vector<uint8_t>(9, 9), {9, 9, 9, 9, 9}}),
+        testing::ValuesIn(EverySet())),
+    FrameAndSetTestName<YV12Case>);
 
-TEST(RGB32Signature, HasBlueGreenRedRunsOfEightLevelBins) {
-  for (const KernelSet* set : SetsHere()) {
-    const FrameStatistics stats =
-        RGB32Of({{7, 8, 255, 0}, {0, 15, 248, 0}}, 2, 1, MeasureMode::Max, *set);
-    SceneSignature expected{};
-    expected[0] = 2;        // blue 7 and 0
-    expected[32 + 1] = 2;   // green 8 and 15
-    expected[64 + 31] = 2;  // red 255 and 248
-    EXPECT_EQ(stats.scene_signature, expected) << set->name;
-  }
+class RGB32Signature : public EachKernelSet {};
+INSTANTIATE_TEST_SUITE_P(KernelSets, RGB32Signature, testing::ValuesIn(EverySet()), SetTestName);
+
+TEST_P(RGB32Signature, HasBlueGreenRedRunsOfEightLevelBins) {
+  const FrameStatistics stats =
+      RGB32Of({{7, 8, 255, 0}, {0, 15, 248, 0}}, 2, 1, MeasureMode::Max, Set());
+  SceneSignature expected{};
+  expected[0] = 2;        // blue 7 and 0
+  expected[32 + 1] = 2;   // green 8 and 15
+  expected[64 + 31] = 2;  // red 255 and 248
+  EXPECT_EQ(stats.scene_signature, expected);
 }
 
-TEST(YV12Signature, HasLumaUAndVRuns) {
-  for (const KernelSet* set : SetsHere()) {
-    const FrameStatistics stats = YV12Of({0, 100, 200, 255}, 2, 2, 128, 16, MeasureMode::Max, *set);
-    SceneSignature expected{};
-    expected[0] = 1;
-    expected[12] = 1;
-    expected[25] = 1;
-    expected[31] = 1;
-    expected[32 + 16] = 1;
-    expected[64 + 2] = 1;
-    EXPECT_EQ(stats.scene_signature, expected) << set->name;
-  }
+class YV12Signature : public EachKernelSet {};
+INSTANTIATE_TEST_SUITE_P(KernelSets, YV12Signature, testing::ValuesIn(EverySet()), SetTestName);
+
+TEST_P(YV12Signature, HasLumaUAndVRuns) {
+  const FrameStatistics stats = YV12Of({0, 100, 200, 255}, 2, 2, 128, 16, MeasureMode::Max, Set());
+  SceneSignature expected{};
+  expected[0] = 1;
+  expected[12] = 1;
+  expected[25] = 1;
+  expected[31] = 1;
+  expected[32 + 16] = 1;
+  expected[64 + 2] = 1;
+  EXPECT_EQ(stats.scene_signature, expected);
 }
 
-TEST(YV12Signature, ChromaChangesOnlyTheSignature) {
+TEST_P(YV12Signature, ChromaChangesOnlyTheSignature) {
   const std::vector<uint8_t> luma = {3, 90, 91, 250, 17, 17};
   for (MeasureMode mode : kModes) {
-    const FrameStatistics a = YV12Of(luma, 3, 2, 10, 20, mode);
-    const FrameStatistics b = YV12Of(luma, 3, 2, 200, 100, mode);
+    const FrameStatistics a = YV12Of(luma, 3, 2, 10, 20, mode, Set());
+    const FrameStatistics b = YV12Of(luma, 3, 2, 200, 100, mode, Set());
     EXPECT_EQ(a.black_point, b.black_point);
     EXPECT_EQ(a.white_point, b.white_point);
     EXPECT_EQ(a.measured_level, b.measured_level);
@@ -289,22 +337,23 @@ TEST(FrameStatisticsInvariants, YV12CountsAddUpWithOddSizes) {
   EXPECT_EQ(stats.scene_signature[64], 6);
 }
 
+class EmptyFrames : public EachKernelSet {};
+INSTANTIATE_TEST_SUITE_P(KernelSets, EmptyFrames, testing::ValuesIn(EverySet()), SetTestName);
+
 // Sizes without pixels: nothing is read (the rows are null) and nothing counted.
-TEST(EmptyFrames, HaveNoLevelsAndNoPixels) {
+TEST_P(EmptyFrames, HaveNoLevelsAndNoPixels) {
   const int sizes[][2] = {{0, 0}, {0, 5}, {5, 0}, {-2, -3}, {-4, 7}};
-  for (const KernelSet* set : SetsHere()) {
-    for (const auto& size : sizes) {
-      for (MeasureMode mode : kModes) {
-        const FrameStatistics rgb = RGB32Statistics(nullptr, 64, size[0], size[1], mode, *set);
-        FrameStatistics yv12 = LumaStatistics(nullptr, 64, size[0], size[1], mode, *set);
-        AddChromaRuns(nullptr, 32, nullptr, 32, size[0] / 2, size[1] / 2, yv12, *set);
-        for (const FrameStatistics& stats : {rgb, yv12}) {
-          EXPECT_EQ(stats.pixel_count, 0);
-          EXPECT_EQ(stats.black_point, 256);
-          EXPECT_EQ(stats.white_point, -1);
-          EXPECT_EQ(stats.measured_level, mode == MeasureMode::Max ? -1 : 0);
-          EXPECT_EQ(Total(stats.scene_signature), 0);
-        }
+  for (const auto& size : sizes) {
+    for (MeasureMode mode : kModes) {
+      const FrameStatistics rgb = RGB32Statistics(nullptr, 64, size[0], size[1], mode, Set());
+      FrameStatistics yv12 = LumaStatistics(nullptr, 64, size[0], size[1], mode, Set());
+      AddChromaRuns(nullptr, 32, nullptr, 32, size[0] / 2, size[1] / 2, yv12, Set());
+      for (const FrameStatistics& stats : {rgb, yv12}) {
+        EXPECT_EQ(stats.pixel_count, 0);
+        EXPECT_EQ(stats.black_point, 256);
+        EXPECT_EQ(stats.white_point, -1);
+        EXPECT_EQ(stats.measured_level, mode == MeasureMode::Max ? -1 : 0);
+        EXPECT_EQ(Total(stats.scene_signature), 0);
       }
     }
   }
@@ -327,6 +376,39 @@ TEST(PixelCount, IsTheProductWrappedTo32Bits) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(PixelCount(c.width, c.height), c.pixel_count) << c.width << " x " << c.height;
+}
+
+// The summaries of the SIMD kernels hold up to 2^31 - 1 counted samples; a
+// frame with more (too large to allocate here) is counted by the portable
+// set, whatever set was given.
+TEST(KernelsFor, TakesThePortableSetPast2To31CountedSamples) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    int samples_per_pixel;  // 1 for luma, 3 for RGB32's B, G and R
+    bool portable;
+  };
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  const Case cases[] = {
+      {"8K luma", 7680, 4320, 1, false},
+      {"luma of 2^31 - 1 samples", kIntMax, 1, 1, false},
+      {"largest square luma within the limit", 46340, 46340, 1, false},
+      {"smallest square luma past it", 46341, 46341, 1, true},
+      {"luma of 2^31 samples", 65536, 32768, 1, true},
+      {"8K RGB32", 7680, 4320, 3, false},
+      {"RGB32 of 2^31 - 2 samples", 715827882, 1, 3, false},
+      {"RGB32 of 2^31 + 1 samples", 715827883, 1, 3, true},
+      {"RGB32 whose pixels alone stay within the limit", 32768, 32768, 3, true},
+      {"largest sizes", kIntMax, kIntMax, 3, true},
+      {"no rows", kIntMax, 0, 3, false},
+      {"negative sizes", -65536, -32768, 1, false},
+  };
+  const KernelSet& given = TwoStepPortable();
+  for (const Case& c : cases) {
+    const KernelSet& chosen = KernelsFor(c.width, c.height, c.samples_per_pixel, given);
+    EXPECT_STREQ(chosen.name, c.portable ? "portable" : given.name) << c.name;
+  }
 }
 
 // Frames too large to allocate here, given as the sums they would have.
@@ -382,12 +464,14 @@ TEST(MeasuredLevel, StaysInsideTheTableForInconsistentCounts) {
   }
 }
 
-TEST(MeasuredLevel, UnknownModeMeasuresTheAverage) {
-  for (const KernelSet* set : SetsHere()) {
-    const FrameStatistics stats =
-        RGB32Of({{10, 10, 10, 0}, {200, 200, 200, 0}}, 2, 1, static_cast<MeasureMode>(7), *set);
-    EXPECT_EQ(stats.measured_level, 105) << set->name;
-  }
+class UnknownMeasureMode : public EachKernelSet {};
+INSTANTIATE_TEST_SUITE_P(KernelSets, UnknownMeasureMode, testing::ValuesIn(EverySet()),
+                         SetTestName);
+
+TEST_P(UnknownMeasureMode, MeasuresTheAverage) {
+  const FrameStatistics stats =
+      RGB32Of({{10, 10, 10, 0}, {200, 200, 200, 0}}, 2, 1, static_cast<MeasureMode>(7), Set());
+  EXPECT_EQ(stats.measured_level, 105);
 }
 
 }  // namespace
@@ -477,21 +561,21 @@ std::vector<ptrdiff_t> PitchesFor(ptrdiff_t row_bytes) {
   return {row_bytes, row_bytes + 5, -(row_bytes + 64), -row_bytes};
 }
 
-std::string Describe(const KernelSet& set, int width, int height, ptrdiff_t pitch,
-                     MeasureMode mode) {
-  return std::string(set.name) + ", " + std::to_string(width) + "x" + std::to_string(height) +
-         ", pitch " + std::to_string(pitch) + ", mode " + std::to_string(static_cast<int>(mode));
+std::string Describe(int width, int height, ptrdiff_t pitch, MeasureMode mode) {
+  return std::to_string(width) + "x" + std::to_string(height) + ", pitch " + std::to_string(pitch) +
+         ", mode " + std::to_string(static_cast<int>(mode));
 }
 
 constexpr MeasureMode kAllModes[] = {MeasureMode::Max, MeasureMode::Average, MeasureMode::Median,
                                      static_cast<MeasureMode>(7)};
 
-class AgainstReference : public testing::Test {
+class AgainstReference : public EachKernelSet {
  protected:
   std::mt19937 random_{4242};
 };
+INSTANTIATE_TEST_SUITE_P(KernelSets, AgainstReference, testing::ValuesIn(EverySet()), SetTestName);
 
-TEST_F(AgainstReference, RGB32) {
+TEST_P(AgainstReference, RGB32) {
   for (int width : Widths()) {
     for (int height : {1, 2, 5}) {
       for (ptrdiff_t pitch : PitchesFor(ptrdiff_t{width} * 4)) {
@@ -509,18 +593,15 @@ TEST_F(AgainstReference, RGB32) {
         }
         for (MeasureMode mode : kAllModes) {
           const FrameStatistics expected = LevelsOf(r, width, height, mode);
-          for (const KernelSet* set : SetsHere()) {
-            const std::string what = Describe(*set, width, height, pitch, mode);
-            ExpectSame(RGB32Statistics(plane.FirstRow(), pitch, width, height, mode, *set),
-                       expected, what);
-          }
+          ExpectSame(RGB32Statistics(plane.FirstRow(), pitch, width, height, mode, Set()), expected,
+                     Describe(width, height, pitch, mode));
         }
       }
     }
   }
 }
 
-TEST_F(AgainstReference, YV12) {
+TEST_P(AgainstReference, YV12) {
   for (int width : Widths()) {
     for (int height : {1, 2, 5}) {
       const int chroma_width = width / 2;
@@ -545,14 +626,11 @@ TEST_F(AgainstReference, YV12) {
         }
         for (MeasureMode mode : kAllModes) {
           const FrameStatistics expected = LevelsOf(r, width, height, mode);
-          for (const KernelSet* set : SetsHere()) {
-            const std::string what = Describe(*set, width, height, pitch, mode);
-            FrameStatistics stats =
-                LumaStatistics(luma.FirstRow(), pitch, width, height, mode, *set);
-            AddChromaRuns(u.FirstRow(), u.pitch(), v.FirstRow(), v.pitch(), chroma_width,
-                          chroma_height, stats, *set);
-            ExpectSame(stats, expected, what);
-          }
+          FrameStatistics stats =
+              LumaStatistics(luma.FirstRow(), pitch, width, height, mode, Set());
+          AddChromaRuns(u.FirstRow(), u.pitch(), v.FirstRow(), v.pitch(), chroma_width,
+                        chroma_height, stats, Set());
+          ExpectSame(stats, expected, Describe(width, height, pitch, mode));
         }
       }
     }

@@ -35,6 +35,14 @@ void ExpectRuns(const ByteMap& map, const std::vector<EntryRun>& runs) {
   }
 }
 
+// Every entry holds its own level.
+std::vector<EntryRun> Identity() {
+  std::vector<EntryRun> runs;
+  for (int v = 0; v < kLevelCount; ++v)
+    runs.push_back({v, v, static_cast<uint8_t>(v)});
+  return runs;
+}
+
 struct LevelMapCase {
   std::string name;
   int32_t black_point_used;
@@ -58,7 +66,8 @@ TEST_P(LevelMapTest, MapsEachLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, LevelMapTest,
-    testing::Values(LevelMapCase{"Stretch",
+    testing::Values(LevelMapCase{"IdentityForUnitGainOverTheFullRange", 0, 1.0, 0, 255, Identity()},
+                    LevelMapCase{"Stretch",
                                  16,
                                  1.2,
                                  0,
@@ -106,12 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
             "MinAtInt32Min", 0, 1.0, kInt32Min, kInt32Max, {{0, 0, 1}, {1, 1, 2}, {255, 255, 0}}}),
     [](const testing::TestParamInfo<LevelMapCase>& info) { return info.param.name; });
 
-TEST(LevelMap, IdentityForUnitGainOverTheFullRange) {
-  const ByteMap map = BuildLevelMap(0, 1.0, 0, 255);
-  for (int v = 0; v < kLevelCount; ++v)
-    EXPECT_EQ(int(map[v]), v);
-}
-
 TEST(LevelMap, BlackPointMapsToMinAndEntriesStayWithinLimits) {
   struct Case {
     int32_t black_point_used;
@@ -151,6 +154,7 @@ TEST_P(ChromaMapTest, ScalesTheDistanceFromNeutral) {
 INSTANTIATE_TEST_SUITE_P(
     WorkedValues, ChromaMapTest,
     testing::Values(
+        ChromaCase{"IdentityForUnitGain", 1.0, Identity()},
         ChromaCase{"Boost",
                    1.2,
                    {{0, 0, 0},
@@ -166,12 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChromaCase{"NegativeInfiniteGain", -kInf, {{0, 255, 0}}},
         ChromaCase{"HugeGain", 1e300, {{0, 127, 0}, {128, 128, 128}, {129, 255, 0}}}),
     [](const testing::TestParamInfo<ChromaCase>& info) { return info.param.name; });
-
-TEST(ChromaMap, IdentityForUnitGain) {
-  const ByteMap map = BuildChromaMap(1.0);
-  for (int v = 0; v < kLevelCount; ++v)
-    EXPECT_EQ(int(map[v]), v);
-}
 
 TEST(ChromaMap, NeutralStaysNeutralForEveryFiniteGain) {
   for (double gain :

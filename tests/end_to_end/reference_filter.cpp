@@ -23,6 +23,24 @@ int ModeOf(const std::string& p) {
 
 }  // namespace
 
+ReferenceMap ReferenceLevelMap(int black_point, double gain, int min, int max) {
+  ReferenceMap map;
+  for (int v = 0; v < 256; ++v) {
+    const int i = static_cast<int>(double(v - black_point) * gain + double(min) + 0.5);
+    map[v] = static_cast<uint8_t>(i < min ? min : std::min(i, max));
+  }
+  return map;
+}
+
+ReferenceMap ReferenceChromaMap(double gain) {
+  ReferenceMap map;
+  for (int v = 0; v < 256; ++v) {
+    const int c = static_cast<int>(double(v - 128) * gain + 128.0);
+    map[v] = static_cast<uint8_t>(std::clamp(c, 0, 255));
+  }
+  return map;
+}
+
 ReferenceFilter::ReferenceFilter(const ReferenceSettings& settings, bool rgb32, int width,
                                  int height)
     : s_(settings), mode_(ModeOf(settings.p)), rgb32_(rgb32), width_(width), height_(height) {
@@ -136,15 +154,8 @@ FramePlanes ReferenceFilter::Process(const FramePlanes& source) {
   prev_gain_ = gain;
 
   if (!apply) return source;
-  uint8_t level_map[256];
-  uint8_t chroma_map[256];
-  for (int v = 0; v < 256; ++v) {
-    int i = static_cast<int>(double(v - black_used) * gain + double(s_.min) + 0.5);
-    i = i < s_.min ? s_.min : std::min(i, s_.max);
-    level_map[v] = static_cast<uint8_t>(i);
-    const int c = static_cast<int>(double(v - 128) * gain + 128.0);
-    chroma_map[v] = static_cast<uint8_t>(std::clamp(c, 0, 255));
-  }
+  const ReferenceMap level_map = ReferenceLevelMap(black_used, gain, s_.min, s_.max);
+  const ReferenceMap chroma_map = ReferenceChromaMap(gain);
   FramePlanes out = source;
   if (rgb32_) {
     for (size_t i = 0; i < out[0].size(); ++i) {

@@ -5,6 +5,8 @@
 #ifndef LEVELWISE_TESTS_REFERENCE_FILTER_H
 #define LEVELWISE_TESTS_REFERENCE_FILTER_H
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,13 @@ struct ReferenceSettings {
   double start_angle = double{0.14f};
   double end_angle = double{0.02f};
 };
+
+// The tables an applied correction writes its output through: one for luma
+// or B, G and R, with the black point used, the gain and the limits; one for
+// chroma, with the gain alone.
+using ReferenceMap = std::array<uint8_t, 256>;
+ReferenceMap ReferenceLevelMap(int black_point, double gain, int min, int max);
+ReferenceMap ReferenceChromaMap(double gain);
 
 class ReferenceFilter {
  public:

@@ -105,6 +105,7 @@ const std::vector<ClipCase>& Clips() {
       {"YV12", VideoInfo::CS_YV12, 37, 9, {}},
       {"YV12Wide", VideoInfo::CS_YV12, 128, 6, {}},
       {"YV12PaddedBottomUp", VideoInfo::CS_YV12, 30, 11, {32, 5, true}},
+      {"I420", VideoInfo::CS_I420, 37, 9, {}},
   };
   return clips;
 }

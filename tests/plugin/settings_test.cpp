@@ -28,8 +28,6 @@ TEST(ReadFilterSettings, AbsentArgumentsTakeTheirDefaults) {
   EXPECT_EQ(settings.scene, 20);
   EXPECT_EQ(settings.start, 0);
   EXPECT_EQ(settings.end, 153);
-  EXPECT_EQ(settings.start_angle, 0.14000000059604645);
-  EXPECT_EQ(settings.end_angle, 0.019999999552965164);
 }
 
 TEST(ReadFilterSettings, ValuesAreStoredWithoutRangeChecks) {
@@ -38,24 +36,38 @@ TEST(ReadFilterSettings, ValuesAreStoredWithoutRangeChecks) {
                                                                 {4, AVSValue(500)},
                                                                 {5, AVSValue(0)},
                                                                 {6, AVSValue(-7)},
-                                                                {7, AVSValue(1000)},
-                                                                {8, AVSValue(0.5)},
-                                                                {9, AVSValue(2)}}));
+                                                                {7, AVSValue(1000)}}));
   EXPECT_EQ(settings.min, -10);
   EXPECT_EQ(settings.max, 300);
   EXPECT_EQ(settings.dynamicity, 500);
   EXPECT_EQ(settings.scene, 0);
   EXPECT_EQ(settings.start, -7);
   EXPECT_EQ(settings.end, 1000);
-  EXPECT_EQ(settings.start_angle, 0.5);
-  EXPECT_EQ(settings.end_angle, 2.0);
 }
 
-TEST(ReadFilterSettings, FloatArgumentsArriveInSinglePrecision) {
-  const FilterSettings settings =
-      ReadFilterSettings(Arguments({{8, AVSValue(0.14)}, {9, AVSValue(0.02)}}));
-  EXPECT_EQ(settings.start_angle, 0.14000000059604645);
-  EXPECT_EQ(settings.end_angle, 0.019999999552965164);
+// The angles, the two float arguments, arrive in single precision: absent,
+// they are the floats nearest 0.14 and 0.02, as a script that gives those
+// values passes them; any value is stored as it came, an int too.
+TEST(ReadFilterSettings, AnglesArriveInSinglePrecision) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, AVSValue>> given;
+    double start_angle;
+    double end_angle;
+  };
+  const Case cases[] = {
+      {"absent: the defaults", {}, 0.14000000059604645, 0.019999999552965164},
+      {"given as the defaults",
+       {{8, AVSValue(0.14)}, {9, AVSValue(0.02)}},
+       0.14000000059604645,
+       0.019999999552965164},
+      {"stored as they came, an int for a float", {{8, AVSValue(0.5)}, {9, AVSValue(2)}}, 0.5, 2.0},
+  };
+  for (const Case& c : cases) {
+    const FilterSettings settings = ReadFilterSettings(Arguments(c.given));
+    EXPECT_EQ(settings.start_angle, c.start_angle) << c.name;
+    EXPECT_EQ(settings.end_angle, c.end_angle) << c.name;
+  }
 }
 
 struct KeywordCase {

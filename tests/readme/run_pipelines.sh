@@ -3,7 +3,8 @@
 # folder of its own, on a small clip made here with ffmpeg: 2 s at 25 fps,
 # limited range, with a soundtrack. Each must succeed and give every frame,
 # at the input's rate, in a format players take; and a stage that fails must
-# fail the pipeline. Skipped (exit 77) where ffmpeg is not installed.
+# fail the pipeline. Skipped (exit 77) where ffmpeg is not installed, or has
+# no libx264 or AAC encoder (the clip's and the examples' codecs).
 #
 # run_pipelines.sh README.md TOOL_FOLDER
 set -euo pipefail
@@ -13,6 +14,13 @@ if ! command -v ffmpeg >/dev/null || ! command -v ffprobe >/dev/null; then
   echo "ffmpeg is not installed; the README's pipelines are not run"
   exit 77
 fi
+encoders=$(ffmpeg -hide_banner -encoders 2>/dev/null || true)
+for encoder in libx264 aac; do
+  if ! grep -q "^ [A-Z.]\{6\} $encoder " <<<"$encoders"; then
+    echo "ffmpeg has no $encoder encoder; the README's pipelines are not run"
+    exit 77
+  fi
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,6 +1,7 @@
 #include "support/test_clips.h"
 
 #include <random>
+#include <thread>
 
 #include "embedded_host/frames.h"
 
@@ -70,6 +71,21 @@ class FailingClip final : public IClip {
 
 PClip MakeFailingSource(const PClip& inner, int failing_frame, const std::string& message) {
   return PClip(new FailingClip(inner, failing_frame, message));
+}
+
+PVideoFrame OverlapCountingClip::GetFrame(int n, IScriptEnvironment* env) {
+  // Counted out however the request ends, an error of the inner clip too.
+  struct InProgress {
+    std::atomic<int>& count;
+    ~InProgress() { --count; }
+  };
+  const int now = ++in_progress_;
+  const InProgress request{in_progress_};
+  int most = most_.load();
+  while (now > most && !most_.compare_exchange_weak(most, now)) {
+  }
+  std::this_thread::sleep_for(hold_);
+  return inner_->GetFrame(n, env);
 }
 
 FramePlanes ReadPlanes(const PVideoFrame& frame, const VideoInfo& vi) {

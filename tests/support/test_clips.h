@@ -2,6 +2,8 @@
 #ifndef LEVELWISE_TESTS_TEST_CLIPS_H
 #define LEVELWISE_TESTS_TEST_CLIPS_H
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -35,6 +37,32 @@ SourceClip MakeSource(const VideoInfo& vi, std::vector<embedded_host::FramePlane
 // `inner`, except that asking for frame `failing_frame` raises `message`, as a
 // source with a damaged frame does.
 PClip MakeFailingSource(const PClip& inner, int failing_frame, const std::string& message);
+
+// A source that counts the requests in progress on it, and holds each one
+// for `hold` before passing it to `inner`, so that a second request that
+// nothing keeps out overlaps the first.
+class OverlapCountingClip final : public IClip {
+ public:
+  OverlapCountingClip(const PClip& inner, std::chrono::milliseconds hold)
+      : inner_(inner), hold_(hold) {}
+  PVideoFrame __stdcall GetFrame(int n, IScriptEnvironment* env) override;
+  bool __stdcall GetParity(int n) override { return inner_->GetParity(n); }
+  void __stdcall GetAudio(void* buf, int64_t start, int64_t count,
+                          IScriptEnvironment* env) override {
+    inner_->GetAudio(buf, start, count, env);
+  }
+  int __stdcall SetCacheHints(int, int) override { return 0; }
+  const VideoInfo& __stdcall GetVideoInfo() override { return inner_->GetVideoInfo(); }
+
+  // The most requests that were in progress at once.
+  int MostAtOnce() const { return most_.load(); }
+
+ private:
+  PClip inner_;
+  std::chrono::milliseconds hold_;
+  std::atomic<int> in_progress_{0};
+  std::atomic<int> most_{0};
+};
 
 // The visible bytes of a frame, each plane packed row after row.
 embedded_host::FramePlanes ReadPlanes(const PVideoFrame& frame, const VideoInfo& vi);

@@ -1,11 +1,14 @@
 // Filters under threads: one object asked by several threads at once, two
 // objects sharing a source while another thread creates filters, and a
-// chain of two filters. Part of the ordinary suite; CI also runs it under
-// ThreadSanitizer, where a request on one object that is not served alone
-// shows as a data race on that object's history.
+// chain of two filters, for each of the two libraries. Part of the ordinary
+// suite, where a source that counts the requests in progress shows whether
+// one object serves them one at a time; CI also runs the C++ library's
+// under ThreadSanitizer, where a request on one object that is not served
+// alone shows as a data race on that object's history.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -58,6 +61,18 @@ TEST_P(FilterThreads, OneObjectServesSeveralThreadsAtOnce) {
     RequestFromThreads(filter, vi, 3);
   }
   EXPECT_EQ(embedded_host::LiveFrames(), frames_before);
+}
+
+// The object serves one request at a time: its source, which holds each
+// request a little, never sees two at once from it, however many threads
+// ask. Without the object's own lock the threads' requests would overlap
+// there, in any build.
+TEST_P(FilterThreads, OneObjectServesOneRequestAtATime) {
+  auto* source =
+      new OverlapCountingClip(MakeSource(vi, Frames(vi)).clip, std::chrono::milliseconds(2));
+  const PClip counted(source);
+  RequestFromThreads(Levelwise(counted), vi, 1);
+  EXPECT_EQ(source->MostAtOnce(), 1);
 }
 
 // Each object is served by one thread in an order of its own, so its output

@@ -348,7 +348,8 @@ TEST(ErrorCases, AnUnknownMeasureKeywordIsAWarningAndMeansAverage) {
 // Text from outside, in option values, option names, operands, file names
 // and the plug-in's words, may hold any byte. Shown as it came, an escape
 // sequence would act on the terminal (retitle it, clear it) and a newline
-// would split the line, so every such byte shows as '?'.
+// would split the line, so every such byte shows as '?', in an error and a
+// warning alike.
 struct OutsideTextCase {
   const char* name;
   std::vector<std::string> args;  // "{dir}" stands for the scratch folder
@@ -403,6 +404,11 @@ TEST(ErrorCases, OutsideTextIsShownPrintable) {
        {"--format", "y\xc3\xa9\x9b", in, out},
        2,
        "--format takes y4m or bgra, not \"y???\""},
+      {"a warning's keyword",
+       {"--p", "med\x1b[1m", in, out},
+       0,
+       "warning: --p \"med?[1m\" is none of max, average, median; the filter takes it as "
+       "average"},
   };
   for (const OutsideTextCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -417,15 +423,6 @@ TEST(ErrorCases, OutsideTextIsShownPrintable) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.errors, "tonewright: " + InFolder(c.message, folder) + "\n");
   }
-}
-
-TEST(ErrorCases, AWarningShowsItsOutsideTextPrintable) {
-  ScratchFolder folder;
-  const ToolResult result = RunOnFiles(folder, Clip().Stream(), {"--p", "med\x1b[1m"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.errors,
-            "tonewright: warning: --p \"med?[1m\" is none of max, average, median; the filter "
-            "takes it as average\n");
 }
 
 // A pipe read with --order is kept in a spool file in $TMPDIR; when that

@@ -1,13 +1,44 @@
 #include "expected_output.h"
 
+#include <gtest/gtest.h>
+
 #include <numeric>
 
-#include "support/loaded_plugin.h"
-#include "support/test_clips.h"
+#include "end_to_end/reference_filter.h"
 
 using embedded_host::FramePlanes;
 
 namespace {
+
+// The settings the plug-in reads from `named`, a float argument in the
+// single precision the host passes.
+ReferenceSettings SettingsOf(const NamedArguments& named) {
+  ReferenceSettings settings;
+  for (const auto& [name, value] : named) {
+    if (name == "p") {
+      settings.p = value.AsString("");
+    } else if (name == "min") {
+      settings.min = value.AsInt(0);
+    } else if (name == "max") {
+      settings.max = value.AsInt(0);
+    } else if (name == "dynamicity") {
+      settings.dynamicity = value.AsInt(0);
+    } else if (name == "scene") {
+      settings.scene = value.AsInt(0);
+    } else if (name == "start") {
+      settings.start = value.AsInt(0);
+    } else if (name == "end") {
+      settings.end = value.AsInt(0);
+    } else if (name == "start_angle") {
+      settings.start_angle = value.AsFloat(0);
+    } else if (name == "end_angle") {
+      settings.end_angle = value.AsFloat(0);
+    } else {
+      ADD_FAILURE() << "the reference filter has no setting " << name;
+    }
+  }
+  return settings;
+}
 
 // The host frame holds W/2 x H/2 of the stream's ceil(W/2) x ceil(H/2)
 // chroma samples.
@@ -37,15 +68,6 @@ void AppendStreamChroma(const Y4mClip& clip, const Bytes& filtered, const Bytes&
   }
 }
 
-// Host RGB32 frames hold the bottom row first.
-Bytes FlipRows(const Bytes& rows, int row_bytes) {
-  Bytes flipped;
-  for (size_t end = rows.size(); end > 0; end -= static_cast<size_t>(row_bytes))
-    flipped.insert(flipped.end(), rows.begin() + static_cast<ptrdiff_t>(end) - row_bytes,
-                   rows.begin() + static_cast<ptrdiff_t>(end));
-  return flipped;
-}
-
 }  // namespace
 
 std::vector<int> StreamOrder(int count) {
@@ -56,19 +78,15 @@ std::vector<int> StreamOrder(int count) {
 
 std::string ExpectedY4m(const Y4mClip& clip, const std::vector<int>& order,
                         const NamedArguments& named) {
-  const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_YV12, clip.width, clip.height);
   const size_t luma = static_cast<size_t>(clip.width) * clip.height;
   const size_t chroma = static_cast<size_t>(clip.ChromaWidth()) * clip.ChromaHeight();
-  std::vector<FramePlanes> frames;
-  for (const Bytes& frame : clip.frames) {
-    frames.push_back({Bytes(frame.begin(), frame.begin() + static_cast<ptrdiff_t>(luma)),
-                      HostChroma(clip, frame, luma), HostChroma(clip, frame, luma + chroma)});
-  }
-  const PClip filter = Levelwise(MakeSource(vi, frames).clip, named);
+  ReferenceFilter reference(SettingsOf(named), false, clip.width, clip.height);
   std::string out = clip.HeaderLine() + "\n";
   for (int n : order) {
-    const FramePlanes planes = ReadPlanes(filter->GetFrame(n, &Plugin().env), vi);
     const Bytes& source = clip.frames[n];
+    const FramePlanes planes = reference.Process(
+        {Bytes(source.begin(), source.begin() + static_cast<ptrdiff_t>(luma)),
+         HostChroma(clip, source, luma), HostChroma(clip, source, luma + chroma)});
     out += "FRAME" +
            (static_cast<size_t>(n) < clip.frame_params.size() ? clip.frame_params[n] : "") + "\n";
     out.append(planes[0].begin(), planes[0].end());
@@ -80,15 +98,10 @@ std::string ExpectedY4m(const Y4mClip& clip, const std::vector<int>& order,
 
 std::string ExpectedBgra(const BgraClip& clip, const std::vector<int>& order,
                          const NamedArguments& named) {
-  const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_BGR32, clip.width, clip.height);
-  std::vector<FramePlanes> frames;
-  for (const Bytes& frame : clip.frames)
-    frames.push_back({FlipRows(frame, clip.width * 4), {}, {}});
-  const PClip filter = Levelwise(MakeSource(vi, frames).clip, named);
+  ReferenceFilter reference(SettingsOf(named), true, clip.width, clip.height);
   std::string out;
   for (int n : order) {
-    const Bytes rows =
-        FlipRows(ReadPlanes(filter->GetFrame(n, &Plugin().env), vi)[0], clip.width * 4);
+    const Bytes rows = reference.Process({clip.frames[n], {}, {}})[0];
     out.append(rows.begin(), rows.end());
   }
   return out;

@@ -1,6 +1,7 @@
-// What the tool should write, worked out without it: the same frames run
-// through the filter in-process on the embedded host, requested in the same
-// order, and laid out as the stream format stores them.
+// What the tool should write, worked out without it and without the plug-in:
+// the same frames run through the independent reference filter of the
+// end-to-end tests, in the same order, with the settings the named arguments
+// give the plug-in, and laid out as the stream format stores them.
 #ifndef LEVELWISE_TESTS_TONEWRIGHT_EXPECTED_OUTPUT_H
 #define LEVELWISE_TESTS_TONEWRIGHT_EXPECTED_OUTPUT_H
 

@@ -1,6 +1,6 @@
 // The tool's output is the filter's output: every case runs the tool, on
 // files and through pipes, and compares its bytes with the same frames run
-// through the embedded host in-process.
+// through the independent reference filter.
 #include <gtest/gtest.h>
 
 #include "expected_output.h"
@@ -69,7 +69,7 @@ struct Transport {
 
 constexpr Transport kTransports[] = {{"files", RunOnFiles}, {"pipes", RunThroughPipes}};
 
-TEST(FilterEquivalence, OutputMatchesTheFilterThroughTheEmbeddedHost) {
+TEST(FilterEquivalence, OutputMatchesTheReferenceFilter) {
   for (const EquivalenceCase& c : Cases()) {
     const std::vector<int> order = c.order.empty() ? StreamOrder(c.frames) : c.order;
     std::vector<std::string> args = c.args;

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <optional>
 
 #include "tool_run.h"
@@ -191,6 +193,26 @@ TEST(Memory, RunningOutOfMemoryNamesTheFrame) {
   }
 }
 
+// What the system can give a new process without swapping, as /proc/meminfo
+// says (MemAvailable), and within this process's address-space limit, which
+// the tool inherits; nothing where neither says.
+std::optional<long long> AvailableMemory() {
+  std::optional<long long> available;
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  long long kib = 0;
+  while (meminfo >> key >> kib) {
+    meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    if (key == "MemAvailable:") available = kib * 1024;
+  }
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    const auto bytes = static_cast<long long>(limit.rlim_cur);
+    available = available ? std::min(*available, bytes) : bytes;
+  }
+  return available;
+}
+
 // Raw rows are 128 KiB at this width, so the rows of the bottom half of the
 // host frame lie past 2 GiB from its start: every row offset must be formed
 // in 64 bits. The stand-in plug-in passes the frame through, so the output,
@@ -200,6 +222,13 @@ TEST(LargeFrames, RowsPast2GiBLandWhereTheyBelong) {
   constexpr int kHeight = 16385;
   constexpr off_t kRow = off_t{kWidth} * 4;
   constexpr off_t kFrame = kRow * kHeight;
+  // The tool holds the one frame, and a little besides.
+  constexpr long long kNeeded = kFrame + 512 * kMiB;
+  if (const std::optional<long long> available = AvailableMemory();
+      available && *available < kNeeded) {
+    GTEST_SKIP() << "a 2 GiB frame needs " << kNeeded / kMiB << " MiB of memory; "
+                 << *available / kMiB << " MiB are available";
+  }
   ScratchFolder folder;
   const std::string input = SparseFile(folder, "input.raw", "", kFrame);
   const std::vector<std::pair<off_t, std::string>> marks = {

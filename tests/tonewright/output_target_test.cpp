@@ -183,10 +183,13 @@ TEST(OutputTarget, ARunKilledOutrightLeavesNothingBehind) {
     // The header and a frame, and the pipe kept open: the tool writes and
     // waits for more.
     tool.Send(Clip().Stream().substr(0, Clip().HeaderLine().size() + 1 + 6 + 48));
-    bool writing = false;
-    for (int tries = 0; tries < 300 && !writing; ++tries) {
+    // Polled until a deadline far beyond any start on a loaded machine: the
+    // deadline only turns a tool that never opens its output into a failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    bool writing = HasFileOpenIn(tool.pid(), folder.Path("out"));
+    while (!writing && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
       writing = HasFileOpenIn(tool.pid(), folder.Path("out"));
-      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(writing) << "the tool never opened its output";
     tool.Kill();

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "correction/level_map.h"
 #include "embedded_host/frames.h"
+#include "end_to_end/reference_filter.h"
 #include "report/decision_plot.h"
 #include "report/output_check.h"
 #include "report/report_settings.h"
@@ -164,10 +164,11 @@ TEST(OutputFollowsDecision, HoldsForTheRightFrameAndNotForAnyOther) {
     stream::StoredFrame source;
     for (size_t i = 0; i < c.format.FrameBytes(); ++i)
       source.bytes.push_back(static_cast<uint8_t>(40 + i * 7 % 90));
-    // The output the plug-in would make: the source through the maps.
+    // The output the plug-in would make: the source through the reference
+    // filter's tables.
     stream::StoredFrame mapped = source;
-    const correction::ByteMap level = correction::BuildLevelMap(20, 1.7, 0, 255);
-    const correction::ByteMap chroma = correction::BuildChromaMap(1.7);
+    const ReferenceMap level = ReferenceLevelMap(20, 1.7, 0, 255);
+    const ReferenceMap chroma = ReferenceChromaMap(1.7);
     const size_t luma = c.format.LumaBytes();
     for (size_t i = 0; i < mapped.bytes.size(); ++i) {
       if (c.format.kind == StreamKind::Bgra) {

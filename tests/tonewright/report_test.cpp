@@ -1,16 +1,16 @@
 // --report and --plot tell what the plug-in did. Every output frame is
 // rebuilt from its input frame and the report's black_point_used, gain and
-// corrected alone, with the min and max the run was given, and must equal the
-// frame the tool wrote; the frame's own levels are worked out here from its
-// samples. Then the files' safety: refused before any frame when they cannot
-// be written, kept like OUTPUT after a failure.
+// corrected alone, with the min and max the run was given, through the
+// independent reference filter's tables, and must equal the frame the tool
+// wrote; the frame's own levels are worked out here from its samples. Then the files' safety:
+// refused before any frame when they cannot be written, kept like OUTPUT after a failure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
 
-#include "correction/level_map.h"
+#include "end_to_end/reference_filter.h"
 #include "report_rows.h"
 #include "test_streams.h"
 #include "tool_run.h"
@@ -82,8 +82,7 @@ std::vector<Bytes> OutputFrames(const Clip& clip, const std::string& output) {
 // when it was not corrected.
 Bytes Rebuilt(const Clip& clip, const Bytes& input, const Row& row, int min, int max) {
   if (!row.corrected) return input;
-  const correction::ByteMap level =
-      correction::BuildLevelMap(row.black_point_used, row.gain, min, max);
+  const ReferenceMap level = ReferenceLevelMap(row.black_point_used, row.gain, min, max);
   Bytes output = input;
   if (clip.bgra) {
     for (size_t i = 0; i < input.size(); ++i) {
@@ -91,7 +90,7 @@ Bytes Rebuilt(const Clip& clip, const Bytes& input, const Row& row, int min, int
     }
     return output;
   }
-  const correction::ByteMap chroma = correction::BuildChromaMap(row.gain);
+  const ReferenceMap chroma = ReferenceChromaMap(row.gain);
   const size_t luma = static_cast<size_t>(clip.width) * clip.height;
   for (size_t i = 0; i < luma; ++i)
     output[i] = level[input[i]];

@@ -33,31 +33,23 @@ TEST(Streaming, EachFrameIsWrittenBeforeTheNextIsRead) {
   EXPECT_TRUE(received == expected);
 }
 
-TEST(Streaming, AnOrderOnAPipeReadsOnlyAsFarAsItNeeds) {
+// The writer upstream keeps the pipe open, having sent the frames asked for
+// and no more, or more than that: once frame 2 is written the run is
+// complete.
+TEST(Streaming, AnOrderOnALivePipeEndsWithItsLastFrame) {
   const Y4mClip clip = MakeY4mClip(16, 8, 5, 4);
   const std::string expected = ExpectedY4m(clip, {2, 0, 1}, {});
-  ToolProcess tool({"--order", "2,0-1"});
-  tool.Send(clip.HeaderLine() + "\n" + FrameRecord(clip, 0) + FrameRecord(clip, 1) +
-            FrameRecord(clip, 2));
-  const std::string received = tool.Receive(expected.size());
-  tool.EndInput();
-  EXPECT_EQ(tool.Wait(), 0);
-  EXPECT_TRUE(received == expected);
-}
-
-// The writer upstream keeps the pipe open and sends more than was asked for:
-// once frame 2 is written the run is complete.
-TEST(Streaming, AnOrderOnALiveInputEndsWithItsLastFrame) {
-  const Y4mClip clip = MakeY4mClip(16, 8, 5, 4);
-  const std::string expected = ExpectedY4m(clip, {2, 0, 1}, {});
-  ToolProcess tool({"--order", "2,0-1"});
-  tool.Send(clip.HeaderLine() + "\n");
-  for (int n = 0; n < 5; ++n)
-    tool.Send(FrameRecord(clip, n));
-  const std::string received = tool.Receive(expected.size());
-  EXPECT_EQ(tool.WaitAtMost(30), 0) << "the tool went on reading after its last frame";
-  EXPECT_TRUE(received == expected);
-  tool.EndInput();
+  for (const int sent : {3, 5}) {
+    SCOPED_TRACE(std::to_string(sent) + " frames sent");
+    ToolProcess tool({"--order", "2,0-1"});
+    tool.Send(clip.HeaderLine() + "\n");
+    for (int n = 0; n < sent; ++n)
+      tool.Send(FrameRecord(clip, n));
+    const std::string received = tool.Receive(expected.size());
+    EXPECT_EQ(tool.WaitAtMost(30), 0) << "the tool went on reading after its last frame";
+    EXPECT_TRUE(received == expected);
+    tool.EndInput();
+  }
 }
 
 TEST(Streaming, AnOrderOnAnEndlessInputFinishes) {
