@@ -35,13 +35,14 @@ struct AfterUnlock {
   std::vector<VSFrameContext*> finished;
   std::vector<HostReport> reports;
 
+  // A request lets go of what it held before its host hears of it.
   void Run() {
+    for (VSFrameContext* context : finished)
+      delete context;
     for (HostReport& report : reports) {
       report.callback(report.user_data, report.frame, report.n, report.node,
                       report.frame ? nullptr : report.error.c_str());
     }
-    for (VSFrameContext* context : finished)
-      delete context;
   }
 };
 

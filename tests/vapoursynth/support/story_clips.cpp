@@ -66,9 +66,6 @@ SourceClip StoryClip(const FormatCase& format, int count) {
   return ClipOf(format.format_id, format.width, format.height, StoryFrames(format, count));
 }
 
-namespace {
-
-// R, G, B planes as BGRA pixels in one plane, and back.
 embedded_host::FramePlanes ToBgra(const Planes& rgb) {
   embedded_host::FramePlanes bgra;
   for (size_t i = 0; i < rgb[0].size(); ++i)
@@ -85,8 +82,6 @@ Planes FromBgra(const embedded_host::FramePlanes& bgra) {
   }
   return rgb;
 }
-
-}  // namespace
 
 std::vector<Planes> ReferenceOutputs(const FormatCase& format, const ReferenceSettings& settings,
                                      const std::vector<Planes>& frames) {

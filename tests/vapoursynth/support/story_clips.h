@@ -45,6 +45,10 @@ std::vector<Planes> ReferenceOutputs(const FormatCase& format, const ReferenceSe
 
 std::vector<Argument> ArgumentsOf(const ReferenceSettings& settings);
 
+// R, G and B planes as the BGRA pixels of one interleaved plane, and back.
+embedded_host::FramePlanes ToBgra(const Planes& rgb);
+Planes FromBgra(const embedded_host::FramePlanes& bgra);
+
 // The planes of a list of output frames.
 std::vector<Planes> PlanesOf(const std::vector<OutputFrame>& frames);
 
