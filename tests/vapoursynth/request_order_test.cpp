@@ -110,11 +110,13 @@ INSTANTIATE_TEST_SUITE_P(Orders, RequestOrder,
                                   std::get<1>(info.param).name + "_" + std::get<2>(info.param).name;
                          });
 
-// A linear pass fetches each source frame once: the output node decides a
-// frame from the source frame it writes. After a seek to the end, which
-// fetches each frame once on the way back (and the last once more, to write
-// it), a pass backwards fetches each frame once again, to write it.
-TEST(SourceFetches, EachFrameOncePerPassAndOnceOnAWalkBack) {
+// Statistics are computed once per source frame, by the statistics node,
+// which fetches the frame only for that: in a linear pass each frame is
+// fetched twice, for the statistics and by the output node to write it (a
+// real core's cache serves the second). A seek to the end fetches each
+// frame once on the way back (and the last once more, to write it); a pass
+// backwards after it fetches each frame once more, to write it.
+TEST(SourceFetches, OnceForTheStatisticsAndOnceForTheOutput) {
   const FormatCase& format = AcceptedFormats()[0];
   for (const bool seek_first : {false, true}) {
     VsSession session;
@@ -128,11 +130,12 @@ TEST(SourceFetches, EachFrameOncePerPassAndOnceOnAWalkBack) {
       for (int n = 0; n < kFrames; ++n)
         EXPECT_EQ(source.Requests(n), n == kFrames - 1 ? 2 : 1) << n;
       session.Frames(call.clip.get(), Descending(kFrames));
-      EXPECT_EQ(source.TotalRequests(), (kFrames + 1) + kFrames);
+      for (int n = 0; n < kFrames; ++n)
+        EXPECT_EQ(source.Requests(n), n == kFrames - 1 ? 3 : 2) << n;
     } else {
       session.Frames(call.clip.get(), Ascending(kFrames));
       for (int n = 0; n < kFrames; ++n)
-        EXPECT_EQ(source.Requests(n), 1) << n;
+        EXPECT_EQ(source.Requests(n), 2) << n;
     }
   }
 }

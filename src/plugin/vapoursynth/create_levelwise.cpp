@@ -131,13 +131,17 @@ void Create(const VSMap* in, VSMap* out, VSCore* core, const VSAPI* vsapi) {
                      vsapi);
   decision_node->self = decisions.get();
 
-  const VSFilterDependency dependencies[] = {{source.get(), rpGeneral},
-                                             {decisions.get(), rpGeneral}};
-  auto output_data =
-      std::make_unique<OutputNode>(OutputNode{clip, source.get(), decisions.get(), vi});
+  const VSFilterDependency dependencies[] = {
+      {source.get(), rpGeneral}, {statistics, rpGeneral}, {decisions.get(), rpGeneral}};
+  auto output_data = std::make_unique<OutputNode>(
+      OutputNode{clip, source.get(), vsapi->addNodeRef(statistics), decisions.get(), vi});
   vsapi->createVideoFilter(out, kFunctionName, &vi, OutputGetFrame, OutputFree, fmParallel,
-                           dependencies, 2, output_data.get(), core);
-  if (vsapi->mapGetError(out)) return;  // the core said why; source and decisions are freed
+                           dependencies, 3, output_data.get(), core);
+  if (vsapi->mapGetError(out)) {
+    // The core said why; the source and decision nodes are freed on the way out.
+    vsapi->freeNode(output_data->statistics);
+    return;
+  }
   output_data.release();
   source.HandOver();
   decisions.HandOver();

@@ -13,10 +13,12 @@
 //   source frame, which the statistics node lets go when it returns;
 // - the output node, the clip the user gets: frame n is source frame n
 //   written with n's decision, with the decision's properties. When n-1 is
-//   decided (a linear pass) it decides n from its own source frame, without
-//   the other nodes.
+//   decided (a linear pass) it asks the statistics node for n beside the
+//   source frame, and decides n itself.
 // A frame's output so depends on the source frames alone, whatever order and
-// threads frames are requested in.
+// threads frames are requested in. Statistics are computed by the statistics
+// node alone, so a core that merges equal requests computes each frame's
+// once, however many frames are in flight.
 #ifndef LEVELWISE_PLUGIN_VAPOURSYNTH_LEVELWISE_VS_H
 #define LEVELWISE_PLUGIN_VAPOURSYNTH_LEVELWISE_VS_H
 
@@ -72,6 +74,7 @@ struct DecisionNode {
 struct OutputNode {
   std::shared_ptr<LevelwiseClip> clip;
   VSNode* source;
+  VSNode* statistics;
   VSNode* decisions;
   VSVideoInfo vi;
 };

@@ -1,9 +1,10 @@
 // The output node, the clip a script gets: frame n is source frame n written
 // with n's decision, its properties passed through and the decision's added.
-// In a linear pass n-1 is decided already and n is decided here from the
-// source frame this request fetches anyway; otherwise the decision node
-// decides n first, and the source frame is fetched after, so that a long
-// walk back holds no source frame for this request.
+// In a linear pass n-1 is decided already, and n's decision follows from
+// n's statistics, which this request asks the statistics node for beside
+// the source frame. Otherwise the decision node decides n first, and the
+// source frame is fetched after, so that a long walk back holds no source
+// frame for this request.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -61,7 +62,11 @@ const VSFrame* VS_CC OutputGetFrame(int n, int activation_reason, void* instance
     if (activation_reason == arError) return nullptr;
     DecisionMemo& memo = node.clip->memo;
     if (activation_reason == arInitial) {
-      if (n == 0 || memo.HasDecision(n) || memo.HasDecision(n - 1)) {
+      if (memo.HasDecision(n)) {
+        vsapi->requestFrameFilter(n, node.source, frame_context);
+        Ask(frame_data, kSourceAsked);
+      } else if (n == 0 || memo.HasDecision(n - 1)) {
+        vsapi->requestFrameFilter(n, node.statistics, frame_context);
         vsapi->requestFrameFilter(n, node.source, frame_context);
         Ask(frame_data, kSourceAsked);
       } else {
@@ -75,18 +80,15 @@ const VSFrame* VS_CC OutputGetFrame(int n, int activation_reason, void* instance
       Ask(frame_data, kSourceAsked);
       return nullptr;
     }
-    const HeldFrame source(vsapi->getFrameFilter(n, node.source, frame_context), vsapi);
-    if (!memo.HasDecision(n)) {
-      RecordStatistics(*node.clip, n, source.get(), core, vsapi);
-      if (!memo.TryDecide(n)) {
-        if (Asked(frame_data) & kDecisionAsked) {
-          throw std::logic_error("frame " + std::to_string(n) + " could not be decided");
-        }
-        vsapi->requestFrameFilter(n, node.decisions, frame_context);
-        Ask(frame_data, kDecisionAsked);
-        return nullptr;
+    if (!memo.TryDecide(n)) {
+      if (Asked(frame_data) & kDecisionAsked) {
+        throw std::logic_error("frame " + std::to_string(n) + " could not be decided");
       }
+      vsapi->requestFrameFilter(n, node.decisions, frame_context);
+      Ask(frame_data, kDecisionAsked);
+      return nullptr;
     }
+    const HeldFrame source(vsapi->getFrameFilter(n, node.source, frame_context), vsapi);
     return WriteOutput(node, source.get(), memo.Record(n), core, vsapi);
   });
 }
@@ -94,6 +96,7 @@ const VSFrame* VS_CC OutputGetFrame(int n, int activation_reason, void* instance
 void VS_CC OutputFree(void* instance_data, VSCore*, const VSAPI* vsapi) {
   auto* node = static_cast<OutputNode*>(instance_data);
   vsapi->freeNode(node->source);
+  vsapi->freeNode(node->statistics);
   vsapi->freeNode(node->decisions);
   delete node;
 }
