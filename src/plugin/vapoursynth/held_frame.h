@@ -4,6 +4,8 @@
 #ifndef LEVELWISE_PLUGIN_VAPOURSYNTH_HELD_FRAME_H
 #define LEVELWISE_PLUGIN_VAPOURSYNTH_HELD_FRAME_H
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "VapourSynth4.h"
@@ -17,6 +19,8 @@ class Held {
   ~Held() {
     if (frame_) vsapi_->freeFrame(frame_);
   }
+  Held(Held&& other) noexcept
+      : frame_(std::exchange(other.frame_, nullptr)), vsapi_(other.vsapi_) {}
   Held(const Held&) = delete;
   Held& operator=(const Held&) = delete;
 
@@ -30,6 +34,17 @@ class Held {
 
 using HeldFrame = Held<const VSFrame>;
 using HeldNewFrame = Held<VSFrame>;
+
+// Frame n of `node`, requested earlier in this request. A core that does
+// not hand it over fails the request instead of the filter reading nothing.
+inline HeldFrame RequestedFrame(int n, VSNode* node, VSFrameContext* frame_context,
+                                const VSAPI* vsapi) {
+  HeldFrame frame(vsapi->getFrameFilter(n, node, frame_context), vsapi);
+  if (!frame.get()) {
+    throw std::runtime_error("the core did not deliver source frame " + std::to_string(n));
+  }
+  return frame;
+}
 
 }  // namespace plugin::vs
 

@@ -88,7 +88,7 @@ const VSFrame* VS_CC OutputGetFrame(int n, int activation_reason, void* instance
       Ask(frame_data, kDecisionAsked);
       return nullptr;
     }
-    const HeldFrame source(vsapi->getFrameFilter(n, node.source, frame_context), vsapi);
+    const HeldFrame source = RequestedFrame(n, node.source, frame_context, vsapi);
     return WriteOutput(node, source.get(), memo.Record(n), core, vsapi);
   });
 }

@@ -18,7 +18,7 @@ const VSFrame* VS_CC StatisticsGetFrame(int n, int activation_reason, void* inst
       return nullptr;
     }
     if (activation_reason == arAllFramesReady) {
-      const HeldFrame source(vsapi->getFrameFilter(n, node.source, frame_context), vsapi);
+      const HeldFrame source = RequestedFrame(n, node.source, frame_context, vsapi);
       RecordStatistics(*node.clip, n, source.get(), core, vsapi);
     }
     return vsapi->addFrameRef(node.token);
