@@ -127,7 +127,9 @@ TEST(TestCore, RequestsPastTheEndAreClampedAndOnlyRequestedFramesAreGiven) {
           vsapi->requestFrameFilter(n + 1, source.node(), context);
           return nullptr;
         }
-        EXPECT_EQ(vsapi->getFrameFilter(n + 2, source.node(), context) == nullptr, n < 2);
+        const VSFrame* beyond = vsapi->getFrameFilter(n + 2, source.node(), context);
+        EXPECT_EQ(beyond == nullptr, n < 2);
+        vsapi->freeFrame(beyond);
         const VSFrame* frame = vsapi->getFrameFilter(n + 1, source.node(), context);
         int error = 0;
         EXPECT_EQ(vsapi->mapGetInt(vsapi->getFramePropertiesRO(frame), "SourceFrame", 0, &error),
