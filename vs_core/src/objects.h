@@ -150,7 +150,7 @@ struct VSFunction {
 };
 
 // An argument of a registered function, as its argument string declares it.
-struct ArgumentSpec {
+struct DeclaredArgument {
   std::string name;
   int type;  // VSPropertyType
   bool array = false;
@@ -163,7 +163,7 @@ struct VSPluginFunction {
   std::string name;
   std::string arguments;
   std::string return_type;
-  std::vector<ArgumentSpec> specs;
+  std::vector<DeclaredArgument> declared;
   bool any = false;  // accepts every further argument
   VSPublicFunction function;
   void* user_data;

@@ -78,41 +78,42 @@ std::optional<int> PropertyType(const std::string& type) {
   return std::nullopt;
 }
 
-// The argument specs of `arguments`; false when the string is invalid.
+// Fills `function` with what its argument string declares; false when the
+// string is invalid.
 bool ParseArguments(const std::string& arguments, VSPluginFunction& function) {
-  const std::vector<std::string> specs = Split(arguments, ';');
-  for (size_t i = 0; i < specs.size(); ++i) {
-    if (specs[i].empty()) continue;
+  const std::vector<std::string> parts = Split(arguments, ';');
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].empty()) continue;
     if (function.any) return false;  // "any" must come last
-    const std::vector<std::string> fields = Split(specs[i], ':');
+    const std::vector<std::string> fields = Split(parts[i], ':');
     if (fields.size() == 1 && fields[0] == "any") {
       function.any = true;
       continue;
     }
     if (fields.size() < 2 || !ValidName(fields[0])) return false;
-    ArgumentSpec spec;
-    spec.name = fields[0];
+    DeclaredArgument argument;
+    argument.name = fields[0];
     std::string type = fields[1];
     if (type.size() > 2 && type.compare(type.size() - 2, 2, "[]") == 0) {
-      spec.array = true;
+      argument.array = true;
       type.resize(type.size() - 2);
     }
     const std::optional<int> property_type = PropertyType(type);
     if (!property_type) return false;
-    spec.type = *property_type;
+    argument.type = *property_type;
     for (size_t m = 2; m < fields.size(); ++m) {
-      if (fields[m] == "opt" && !spec.optional) {
-        spec.optional = true;
-      } else if (fields[m] == "empty" && !spec.empty && spec.array) {
-        spec.empty = true;
+      if (fields[m] == "opt" && !argument.optional) {
+        argument.optional = true;
+      } else if (fields[m] == "empty" && !argument.empty && argument.array) {
+        argument.empty = true;
       } else {
         return false;
       }
     }
-    for (const ArgumentSpec& other : function.specs) {
-      if (other.name == spec.name) return false;
+    for (const DeclaredArgument& other : function.declared) {
+      if (other.name == argument.name) return false;
     }
-    function.specs.push_back(spec);
+    function.declared.push_back(argument);
   }
   return true;
 }
@@ -307,26 +308,26 @@ std::string ArgumentError(const VSPluginFunction& function, const VSMap* args) {
   const std::string prefix = function.name + ": ";
   for (const auto& [key, value] : args->values) {
     bool declared = false;
-    for (const ArgumentSpec& spec : function.specs)
-      declared = declared || spec.name == key;
+    for (const DeclaredArgument& argument : function.declared)
+      declared = declared || argument.name == key;
     if (!declared && !function.any) return prefix + "no argument(s) named " + key;
   }
-  for (const ArgumentSpec& spec : function.specs) {
-    const auto it = args->values.find(spec.name);
+  for (const DeclaredArgument& argument : function.declared) {
+    const auto it = args->values.find(argument.name);
     if (it == args->values.end()) {
-      if (spec.optional) continue;
-      return prefix + "argument " + spec.name + " is required";
+      if (argument.optional) continue;
+      return prefix + "argument " + argument.name + " is required";
     }
     const MapValue& value = it->second;
-    if (value.type != spec.type) {
-      return prefix + "argument " + spec.name + " is not of the correct type";
+    if (value.type != argument.type) {
+      return prefix + "argument " + argument.name + " is not of the correct type";
     }
-    if (!spec.array && value.size() > 1) {
-      return prefix + "argument " + spec.name +
+    if (!argument.array && value.size() > 1) {
+      return prefix + "argument " + argument.name +
              " is not of array type but more than one value was supplied";
     }
-    if (value.size() == 0 && !spec.empty) {
-      return prefix + "argument " + spec.name + " does not accept empty arrays";
+    if (value.size() == 0 && !argument.empty) {
+      return prefix + "argument " + argument.name + " does not accept empty arrays";
     }
   }
   return "";
