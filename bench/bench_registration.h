@@ -5,6 +5,9 @@
 // Host share, copy baseline and full request through the embedded host.
 void RegisterFrameRequestBenchmarks();
 
+// The VapourSynth plug-in through the test core: a linear pass and a seek.
+void RegisterVapourSynthBenchmarks();
+
 // Statistics, decision, maps and output, each on plain buffers.
 void RegisterStageBenchmarks();
 

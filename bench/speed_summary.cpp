@@ -12,6 +12,7 @@ namespace {
 constexpr double kMaxRequestOverCopy = 1.6;
 constexpr double kMaxGrowth = 4.5;
 constexpr double kMaxOutputOverCopy = 2.0;
+constexpr double kMaxVapourSynthOverRequest = 1.2;
 
 const char* MeasureName(Measure measure) {
   switch (measure) {
@@ -31,6 +32,10 @@ const char* MeasureName(Measure measure) {
       return "stage/maps";
     case Measure::kOutput:
       return "stage/output";
+    case Measure::kVapourSynthLinear:
+      return "vapoursynth/linear";
+    case Measure::kVapourSynthSeek:
+      return "vapoursynth/seek500of1000";
   }
   return "?";
 }
@@ -250,6 +255,17 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
 
   PrintStatisticsVariants(out);
 
+  const FrameFormat yv12_hd = Sized("YV12", 1920, 1080);
+  const auto linear = Milliseconds({yv12_hd, Measure::kVapourSynthLinear});
+  const auto request = Milliseconds({yv12_hd, Measure::kRequest});
+  out << "\nVapourSynth plug-in through the test core, YUV420P8 1920x1080\n\n"
+      << "| linear pass ms/frame | AviSynth+ request ms/frame | linear / request |"
+         " seek to frame 500 of a 1,000-frame scene, ms |\n"
+      << "|---|---|---|---|\n"
+      << "| " << Fixed(linear, 3) << " | " << Fixed(request, 3) << " | "
+      << Fixed(Ratio(linear, request), 2) << " | "
+      << Fixed(Milliseconds({yv12_hd, Measure::kVapourSynthSeek}), 1) << " |\n";
+
   out << "\nGrowth from 1920x1080 to 3840x2160 (4.0 would be linear in pixels)\n\n"
       << "| format | request | host | copy | request - host | statistics | output |"
          " stage copy |\n"
@@ -293,6 +309,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
       PrintGoal(out, what + ", AVX2 / AVX-512 VBMI", Ratio(avx2, avx512), kMaxAVX2OverAVX512);
     }
   }
+  PrintGoal(out, "VapourSynth linear pass / AviSynth+ request, 1920x1080", Ratio(linear, request),
+            kMaxVapourSynthOverRequest);
   for (const FrameFormat& format : BenchmarkedFormats()) {
     PrintGoal(
         out, FormatLabel(format) + " output / copy",

@@ -24,6 +24,8 @@ enum class Measure {
   kDecision,  // per format only: it does not depend on the size
   kMaps,      // per format only
   kOutput,
+  kVapourSynthLinear,  // the VapourSynth plug-in in the test core, frames in order
+  kVapourSynthSeek,    // its first request of frame 500 of a 1,000-frame scene
 };
 
 // What a registered benchmark measures; `format.width` is 0 for measures

@@ -1,6 +1,6 @@
 # What `cmake --install` adds beside the programs, and the packages CPack
 # makes from it: on Linux a Debian package (cpack -G DEB), on Windows a zip
-# laid out for the host's 64-bit plug-in folder (cpack -G ZIP).
+# laid out for the hosts' 64-bit plug-in folders (cpack -G ZIP).
 set(LEVELWISE_PACKAGE_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/levelwise")
 if(WIN32)
   install(FILES README.md DESTINATION .)
@@ -16,7 +16,7 @@ set(CPACK_PACKAGE_VENDOR "the Levelwise authors")
 set(CPACK_PACKAGE_CONTACT "the Levelwise authors")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "automatic brightness-range correction for AviSynth+ and video pipelines")
+    "automatic brightness-range correction for AviSynth+, VapourSynth and video pipelines")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 # As `cmake --install --strip`: no debugging symbols in what users get.
@@ -31,8 +31,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "Levelwise corrects each frame's brightness range automatically, steady within a scene.\n"
       "This package holds the plug-in for the AviSynth+ frame server (both its C++- and its\n"
-      "C-interface build, in separate folders) and tonewright, a command-line tool that runs\n"
-      "the filter over YUV4MPEG2 and raw BGRA streams, e.g. between two ffmpeg commands.")
+      "C-interface build, in separate folders), the plug-in for VapourSynth (API 4, in the\n"
+      "folder a core autoloads) and tonewright, a command-line tool that runs the filter over\n"
+      "YUV4MPEG2 and raw BGRA streams, e.g. between two ffmpeg commands.")
   string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
   # The libraries the programs link (libpng, the C and C++ runtimes), as
   # dpkg-shlibdeps finds them.

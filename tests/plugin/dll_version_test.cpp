@@ -55,6 +55,7 @@ TEST(DllVersion, EachLibraryNamesItselfAndItsInterface) {
   } libraries[] = {
       {LEVELWISE_PLUGIN_PATH, "Levelwise.dll", "C++ interface"},
       {LEVELWISE_C_PLUGIN_PATH, "Levelwise_c.dll", "C interface"},
+      {LEVELWISE_VS_PLUGIN_PATH, "Levelwise_vs.dll", "VapourSynth"},
   };
   for (const auto& library : libraries) {
     SCOPED_TRACE(library.file);

@@ -1,0 +1,206 @@
+// The VapourSynth plug-in through the test core (vs_core), YUV420P8 at
+// 1920x1080 on the benchmarks' YV12 content:
+// - a linear pass, one frame requested at a time and waited for, as the
+//   AviSynth+ plug-in's request per frame is measured (summary: the ratio);
+// - a seek to the middle of a 1,000-frame scene: a fresh filter asked for
+//   frame 500 first, which decides every frame before it. The scene is one
+//   frame of that content repeated (the benchmarks' frames differ enough
+//   from each other to start scenes of their own).
+// The source serves frames made up front by reference, so the source costs
+// nothing in either, as the embedded host's memory clip costs nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "VapourSynth4.h"
+#include "bench_registration.h"
+#include "speed_summary.h"
+#include "synthetic_frames.h"
+#include "vs_core/test_core.h"
+
+namespace {
+
+constexpr int kSceneFrames = 1000;
+constexpr int kSeekTarget = 500;
+
+struct Source {
+  std::vector<const VSFrame*> frames;  // frame n is frames[n % size]
+  std::atomic<int64_t> requests{0};
+};
+
+const VSFrame* VS_CC SourceGetFrame(int n, int, void* data, void**, VSFrameContext*, VSCore*,
+                                    const VSAPI* vsapi) {
+  auto* source = static_cast<Source*>(data);
+  source->requests.fetch_add(1, std::memory_order_relaxed);
+  return vsapi->addFrameRef(source->frames[static_cast<size_t>(n) % source->frames.size()]);
+}
+
+void VS_CC SourceFree(void* data, VSCore*, const VSAPI* vsapi) {
+  auto* source = static_cast<Source*>(data);
+  for (const VSFrame* frame : source->frames)
+    vsapi->freeFrame(frame);
+  delete source;
+}
+
+// A core with the plug-in loaded, and a source of YV12 content as YUV420P8.
+class VapourSynthPath {
+ public:
+  explicit VapourSynthPath(const FrameFormat& format)
+      : vsapi_(getVapourSynthAPI(VS_MAKE_VERSION(4, 0))), core_(vsapi_->createCore(0)) {
+    vsapi_->setThreadCount(1, core_);
+    VSMap* args = vsapi_->createMap();
+    vsapi_->mapSetData(args, "path", LEVELWISE_VS_PLUGIN_PATH, -1, dtUtf8, maReplace);
+    Check(vsapi_->invoke(vsapi_->getPluginByNamespace("std", core_), "LoadPlugin", args));
+    vsapi_->freeMap(args);
+    const VideoInfo vi = VideoInfoOf(format);
+    for (const auto& planes : GradientFrames(vi, DistinctFrameCount(vi)))
+      frames_.push_back(FrameOf(planes, format));
+  }
+  ~VapourSynthPath() {
+    for (const VSFrame* frame : frames_)
+      vsapi_->freeFrame(frame);
+    vsapi_->freeCore(core_);
+  }
+
+  // A fresh filter over a fresh source of `frame_count` frames, cycling
+  // through the content or repeating its first frame; the source's request
+  // count is kept in `source`.
+  VSNode* Filter(int frame_count, bool one_scene, Source*& source) {
+    source = new Source;
+    for (const VSFrame* frame : frames_) {
+      source->frames.push_back(vsapi_->addFrameRef(frame));
+      if (one_scene) break;
+    }
+    VSVideoInfo vi{};
+    vsapi_->getVideoFormatByID(&vi.format, pfYUV420P8, core_);
+    vi.fpsNum = 25;
+    vi.fpsDen = 1;
+    vi.width = width_;
+    vi.height = height_;
+    vi.numFrames = frame_count;
+    VSNode* node = vsapi_->createVideoFilter2("BenchSource", &vi, SourceGetFrame, SourceFree,
+                                              fmParallel, nullptr, 0, source, core_);
+    VSMap* args = vsapi_->createMap();
+    vsapi_->mapConsumeNode(args, "clip", node, maReplace);
+    VSMap* result =
+        vsapi_->invoke(vsapi_->getPluginByNamespace("levelwise", core_), "Levelwise", args);
+    vsapi_->freeMap(args);
+    int error = 0;
+    VSNode* filter = Check(result) ? vsapi_->mapGetNode(result, "clip", 0, &error) : nullptr;
+    vsapi_->freeMap(result);
+    return filter;
+  }
+
+  const VSFrame* Frame(int n, VSNode* node) {
+    char error[512] = "";
+    const VSFrame* frame = vsapi_->getFrame(n, node, error, sizeof error);
+    if (!frame) throw std::runtime_error(error);
+    return frame;
+  }
+
+  int64_t IntProperty(const VSFrame* frame, const char* key) const {
+    int error = 0;
+    return vsapi_->mapGetInt(vsapi_->getFramePropertiesRO(frame), key, 0, &error);
+  }
+
+  const VSAPI* vsapi() const { return vsapi_; }
+
+ private:
+  bool Check(VSMap* result) {
+    if (const char* error = vsapi_->mapGetError(result)) throw std::runtime_error(error);
+    return true;
+  }
+
+  const VSFrame* FrameOf(const embedded_host::FramePlanes& planes, const FrameFormat& format) {
+    width_ = format.width;
+    height_ = format.height;
+    VSVideoFormat yuv{};
+    vsapi_->getVideoFormatByID(&yuv, pfYUV420P8, core_);
+    VSFrame* frame = vsapi_->newVideoFrame(&yuv, width_, height_, nullptr, core_);
+    for (int p = 0; p < 3; ++p) {
+      const int width = vsapi_->getFrameWidth(frame, p);
+      uint8_t* rows = vsapi_->getWritePtr(frame, p);
+      const ptrdiff_t stride = vsapi_->getStride(frame, p);
+      for (int y = 0; y < vsapi_->getFrameHeight(frame, p); ++y)
+        std::memcpy(rows + y * stride, planes[p].data() + static_cast<size_t>(y) * width, width);
+    }
+    return frame;
+  }
+
+  const VSAPI* vsapi_;
+  VSCore* core_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<const VSFrame*> frames_;
+};
+
+void Report(benchmark::State& state, const FrameFormat& format) {
+  state.counters["ns/px"] =
+      benchmark::Counter(PixelCount(format), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
+}
+
+// Frames in order, one at a time, as long as the benchmark runs: the memo
+// grows by a few bytes per frame, the source repeats its content.
+void LinearPass(benchmark::State& state, const FrameFormat& format) {
+  VapourSynthPath path(format);
+  Source* source = nullptr;
+  VSNode* filter = path.Filter(1 << 30, false, source);
+  int n = 0;
+  for (auto _ : state) {
+    const VSFrame* frame = path.Frame(n++, filter);
+    benchmark::DoNotOptimize(frame);
+    path.vsapi()->freeFrame(frame);
+  }
+  state.SetLabel(std::to_string(source->requests.load()) + " source requests for " +
+                 std::to_string(n) + " frames");
+  path.vsapi()->freeNode(filter);
+  Report(state, format);
+}
+
+// A fresh filter per iteration, made while the clock is stopped.
+void SeekIntoScene(benchmark::State& state, const FrameFormat& format) {
+  VapourSynthPath path(format);
+  int64_t walked = 0;
+  int64_t scene_changes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Source* source = nullptr;
+    VSNode* filter = path.Filter(kSceneFrames, true, source);
+    state.ResumeTiming();
+    const VSFrame* frame = path.Frame(kSeekTarget, filter);
+    state.PauseTiming();
+    walked = source->requests.load();
+    scene_changes += path.IntProperty(frame, "LevelwiseSceneChange");
+    path.vsapi()->freeFrame(frame);
+    path.vsapi()->freeNode(filter);
+    state.ResumeTiming();
+  }
+  // Frame 500 was not a scene start, and the walk went back to frame 0: one
+  // source request per frame on the way, and one more for the frame written.
+  state.SetLabel(std::to_string(walked) + " source requests, " + std::to_string(scene_changes) +
+                 " scene changes at the target");
+}
+
+void Register(Measure measure, const FrameFormat& format,
+              void (*body)(benchmark::State&, const FrameFormat&)) {
+  benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Apply(AddFastestStatistic);
+}
+
+}  // namespace
+
+void RegisterVapourSynthBenchmarks() {
+  for (const FrameFormat& format : BenchmarkedFormats()) {
+    if (std::string(format.name) != "YV12" || format.width != 1920) continue;
+    Register(Measure::kVapourSynthLinear, format, LinearPass);
+    Register(Measure::kVapourSynthSeek, format, SeekIntoScene);
+  }
+}

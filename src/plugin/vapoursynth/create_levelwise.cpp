@@ -1,0 +1,164 @@
+// levelwise.Levelwise: checks the clip, reads the arguments and makes the
+// three nodes of the filter (levelwise_vs.h). Every failure sets the error
+// on `out`, named after the function, and releases what was taken.
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "plugin/vapoursynth/filter_arguments.h"
+#include "plugin/vapoursynth/levelwise_vs.h"
+
+namespace plugin::vs {
+
+namespace {
+
+constexpr char kAcceptedFormats[] = "accepted formats are YUV420P8, YUV422P8, YUV444P8 and RGB24";
+
+// A failure of creation, whose message is the whole error text.
+struct CreationError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One node reference, given back unless handed on.
+class HeldNode {
+ public:
+  HeldNode(VSNode* node, const VSAPI* vsapi) : node_(node), vsapi_(vsapi) {}
+  ~HeldNode() { vsapi_->freeNode(node_); }
+  HeldNode(const HeldNode&) = delete;
+  HeldNode& operator=(const HeldNode&) = delete;
+  VSNode* get() const { return node_; }
+  VSNode* HandOver() { return std::exchange(node_, nullptr); }
+
+ private:
+  VSNode* node_;
+  const VSAPI* vsapi_;
+};
+
+std::optional<PlanarLayout> LayoutOf(const VSVideoFormat& format) {
+  if (format.sampleType != stInteger || format.bitsPerSample != 8) return std::nullopt;
+  if (format.colorFamily == cfRGB) return PlanarLayout::Rgb;
+  const bool yuv_subsampling = (format.subSamplingW == 1 && format.subSamplingH == 1) ||
+                               (format.subSamplingW == 1 && format.subSamplingH == 0) ||
+                               (format.subSamplingW == 0 && format.subSamplingH == 0);
+  if (format.colorFamily == cfYUV && yuv_subsampling) return PlanarLayout::Yuv;
+  return std::nullopt;
+}
+
+PlanarLayout CheckedLayout(const VSVideoInfo& vi, const VSAPI* vsapi) {
+  if (vi.format.colorFamily == cfUndefined) {
+    throw CreationError(std::string("Levelwise: the clip's format varies from frame to frame; ") +
+                        kAcceptedFormats);
+  }
+  const std::optional<PlanarLayout> layout = LayoutOf(vi.format);
+  if (!layout) {
+    char name[32] = "an unnamed format";
+    vsapi->getVideoFormatName(&vi.format, name);
+    throw CreationError(std::string("Levelwise: the clip is ") + name + "; " + kAcceptedFormats);
+  }
+  if (vi.width == 0 || vi.height == 0) {
+    throw CreationError(
+        "Levelwise: the clip's frame size varies from frame to frame; it must "
+        "be constant");
+  }
+  return *layout;
+}
+
+// The note logged when a limited-range frame is first corrected with levels
+// of its own; empty when the call gave both min and max.
+std::string LimitedRangeNote(const FilterArguments& arguments,
+                             const correction::FilterSettings& limited) {
+  std::string taken;
+  if (!arguments.min_given) taken = "min " + std::to_string(limited.min);
+  if (!arguments.max_given) {
+    taken += (taken.empty() ? "" : " and ") + std::string("max ") + std::to_string(limited.max);
+  }
+  if (taken.empty()) return "";
+  return "Levelwise: frames marked limited range (_ColorRange 1): taking " + taken +
+         "; give min and max to choose otherwise";
+}
+
+// The internal nodes' frames are 1x1 tokens, one per source frame.
+VSVideoInfo TokenVideoInfo(const VSVideoInfo& source, VSCore* core, const VSAPI* vsapi) {
+  VSVideoInfo vi = source;
+  vsapi->queryVideoFormat(&vi.format, cfGray, stInteger, 8, 0, 0, core);
+  vi.width = 1;
+  vi.height = 1;
+  return vi;
+}
+
+// An internal node over one dependency. When the core refuses it, its data
+// is freed as the node would have freed it.
+template <class Data>
+VSNode* MakeTokenNode(const char* name, const VSVideoInfo& vi, VSFilterGetFrame get_frame,
+                      VSFilterFree free, VSNode* dependency, std::unique_ptr<Data> data,
+                      VSCore* core, const VSAPI* vsapi) {
+  const VSFilterDependency on{dependency, rpGeneral};
+  VSNode* node =
+      vsapi->createVideoFilter2(name, &vi, get_frame, free, fmParallel, &on, 1, data.get(), core);
+  if (!node) {
+    free(data.release(), core, vsapi);
+    throw CreationError(std::string("Levelwise: the core refused the node ") + name);
+  }
+  data.release();
+  return node;
+}
+
+void Create(const VSMap* in, VSMap* out, VSCore* core, const VSAPI* vsapi) {
+  int error = 0;
+  HeldNode source(vsapi->mapGetNode(in, "clip", 0, &error), vsapi);
+  if (error) throw CreationError("Levelwise: no clip given");
+  const VSVideoInfo vi = *vsapi->getVideoInfo(source.get());
+  const PlanarLayout layout = CheckedLayout(vi, vsapi);
+  const FilterArguments arguments = ReadFilterArguments(in, vsapi);
+  const correction::FilterSettings limited = LimitedRangeSettings(arguments);
+  auto clip = std::make_shared<LevelwiseClip>(layout, vi.numFrames, arguments.settings, limited,
+                                              LimitedRangeNote(arguments, limited));
+
+  const VSVideoInfo token_vi = TokenVideoInfo(vi, core, vsapi);
+  VSNode* statistics =
+      MakeTokenNode(kStatisticsNodeName, token_vi, StatisticsGetFrame, StatisticsFree, source.get(),
+                    std::make_unique<StatisticsNode>(StatisticsNode{
+                        clip, vsapi->addNodeRef(source.get()),
+                        vsapi->newVideoFrame(&token_vi.format, 1, 1, nullptr, core)}),
+                    core, vsapi);
+  auto decision_data = std::make_unique<DecisionNode>(DecisionNode{
+      clip, statistics, nullptr, vsapi->newVideoFrame(&token_vi.format, 1, 1, nullptr, core)});
+  DecisionNode* decision_node = decision_data.get();
+  HeldNode decisions(MakeTokenNode(kDecisionNodeName, token_vi, DecisionGetFrame, DecisionFree,
+                                   statistics, std::move(decision_data), core, vsapi),
+                     vsapi);
+  decision_node->self = decisions.get();
+
+  const VSFilterDependency dependencies[] = {
+      {source.get(), rpGeneral}, {statistics, rpGeneral}, {decisions.get(), rpGeneral}};
+  auto output_data = std::make_unique<OutputNode>(
+      OutputNode{clip, source.get(), vsapi->addNodeRef(statistics), decisions.get(), vi});
+  vsapi->createVideoFilter(out, kFunctionName, &vi, OutputGetFrame, OutputFree, fmParallel,
+                           dependencies, 3, output_data.get(), core);
+  if (vsapi->mapGetError(out)) {
+    // The core said why; the source and decision nodes are freed on the way out.
+    vsapi->freeNode(output_data->statistics);
+    return;
+  }
+  output_data.release();
+  source.HandOver();
+  decisions.HandOver();
+}
+
+}  // namespace
+
+void VS_CC CreateLevelwise(const VSMap* in, VSMap* out, void*, VSCore* core, const VSAPI* vsapi) {
+  try {
+    Create(in, out, core, vsapi);
+  } catch (const CreationError& error) {
+    vsapi->mapSetError(out, error.what());
+  } catch (const std::exception& error) {
+    vsapi->mapSetError(out, (std::string("Levelwise: ") + error.what()).c_str());
+  } catch (...) {
+    vsapi->mapSetError(out, "Levelwise: the filter could not be made");
+  }
+}
+
+}  // namespace plugin::vs

@@ -1,0 +1,111 @@
+// Levelwise for VapourSynth: the data records and callbacks of the filter.
+//
+// One call of levelwise.Levelwise makes three nodes that share one record of
+// the instance (LevelwiseClip, with its DecisionMemo):
+// - the statistics node, whose frame k is a token that source frame k's
+//   statistics are in the memo; it fetches source frame k when they are not;
+// - the decision node, whose frame k is a token that k's decision is in the
+//   memo. When it is not, it first asks the statistics node for k-1 and k:
+//   a scene change at k decides k. Otherwise it asks itself for k-1, and k's
+//   decision follows from k-1's. So a seek walks back one frame per request
+//   to the nearest decided frame, scene change or frame 0, and every request
+//   on the way holds two tokens at most: no request ever holds more than one
+//   source frame, which the statistics node lets go when it returns;
+// - the output node, the clip the user gets: frame n is source frame n
+//   written with n's decision, with the decision's properties. When n-1 is
+//   decided (a linear pass) it asks the statistics node for n beside the
+//   source frame, and decides n itself.
+// A frame's output so depends on the source frames alone, whatever order and
+// threads frames are requested in. Statistics are computed by the statistics
+// node alone, so a core that merges equal requests computes each frame's
+// once, however many frames are in flight.
+#ifndef LEVELWISE_PLUGIN_VAPOURSYNTH_LEVELWISE_VS_H
+#define LEVELWISE_PLUGIN_VAPOURSYNTH_LEVELWISE_VS_H
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "VapourSynth4.h"
+#include "correction/filter_settings.h"
+#include "plugin/vapoursynth/decision_memo.h"
+#include "plugin/vapoursynth/planar_paths.h"
+
+namespace plugin::vs {
+
+inline constexpr char kFunctionName[] = "Levelwise";
+inline constexpr char kArguments[] =
+    "clip:vnode;p:data:opt;min:int:opt;max:int:opt;dynamicity:int:opt;scene:int:opt;"
+    "start:int:opt;end:int:opt;start_angle:float:opt;end_angle:float:opt;";
+inline constexpr char kStatisticsNodeName[] = "LevelwiseStatistics";
+inline constexpr char kDecisionNodeName[] = "LevelwiseDecisions";
+
+// What the three nodes of one call share.
+struct LevelwiseClip {
+  LevelwiseClip(PlanarLayout planar_layout, int frame_count, const correction::FilterSettings& full,
+                const correction::FilterSettings& limited, std::string limited_note)
+      : layout(planar_layout),
+        memo(frame_count, full, limited),
+        limited_range_note(std::move(limited_note)) {}
+
+  const PlanarLayout layout;
+  DecisionMemo memo;
+  // Logged the first time a frame marked limited range is corrected with
+  // other levels than a full-range one; empty when the levels are the same.
+  const std::string limited_range_note;
+  std::atomic<bool> limited_range_noted{false};
+};
+
+struct StatisticsNode {
+  std::shared_ptr<LevelwiseClip> clip;
+  VSNode* source;
+  const VSFrame* token;
+};
+
+struct DecisionNode {
+  std::shared_ptr<LevelwiseClip> clip;
+  VSNode* statistics;
+  // The node itself, to request its own earlier frames; no reference, which
+  // would keep it alive for ever.
+  VSNode* self;
+  const VSFrame* token;
+};
+
+struct OutputNode {
+  std::shared_ptr<LevelwiseClip> clip;
+  VSNode* source;
+  VSNode* statistics;
+  VSNode* decisions;
+  VSVideoInfo vi;
+};
+
+void VS_CC CreateLevelwise(const VSMap* in, VSMap* out, void* user_data, VSCore* core,
+                           const VSAPI* vsapi);
+
+const VSFrame* VS_CC StatisticsGetFrame(int n, int activation_reason, void* instance_data,
+                                        void** frame_data, VSFrameContext* frame_context,
+                                        VSCore* core, const VSAPI* vsapi);
+void VS_CC StatisticsFree(void* instance_data, VSCore* core, const VSAPI* vsapi);
+
+const VSFrame* VS_CC DecisionGetFrame(int n, int activation_reason, void* instance_data,
+                                      void** frame_data, VSFrameContext* frame_context,
+                                      VSCore* core, const VSAPI* vsapi);
+void VS_CC DecisionFree(void* instance_data, VSCore* core, const VSAPI* vsapi);
+
+const VSFrame* VS_CC OutputGetFrame(int n, int activation_reason, void* instance_data,
+                                    void** frame_data, VSFrameContext* frame_context, VSCore* core,
+                                    const VSAPI* vsapi);
+void VS_CC OutputFree(void* instance_data, VSCore* core, const VSAPI* vsapi);
+
+// Source frame k's statistics into the memo, unless they are there already;
+// logs the limited-range note the first time it applies.
+void RecordStatistics(LevelwiseClip& clip, int k, const VSFrame* source, VSCore* core,
+                      const VSAPI* vsapi);
+
+// The planes of a frame as the planar paths read and write them.
+SourcePlanes ReadPlanes(const VSFrame* frame, const VSAPI* vsapi);
+OutputPlanes WritePlanes(VSFrame* frame, const VSAPI* vsapi);
+
+}  // namespace plugin::vs
+
+#endif
