@@ -6,7 +6,8 @@
 # fade-in's frames at both settings side by side, under out/demo/.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps cmake make g++ libgtest-dev libbenchmark-dev libpng-dev
+scripts/install-deps cmake make g++ libgtest-dev libbenchmark-dev libpng-dev \
+  pkg-config libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
 

@@ -33,7 +33,10 @@ constexpr const char* kFragmentedMp4 = "+frag_keyframe+delay_moov+default_base_m
 const AVOutputFormat& ChooseContainer(const std::string& wanted, const std::string& name) {
   const AVOutputFormat* container = nullptr;
   if (!wanted.empty()) {
+    // A muxer's name ("matroska"), or failing that a file name extension
+    // ("mkv"), as users know containers by either.
     container = av_guess_format(wanted.c_str(), nullptr, nullptr);
+    if (!container) container = av_guess_format(nullptr, ("output." + wanted).c_str(), nullptr);
     if (!container) {
       throw MediaError("unknown container " + wanted +
                        " (`ffmpeg -muxers` lists those the FFmpeg libraries write)");
@@ -154,7 +157,9 @@ void MediaSink::Impl::StartWriting() {
   error = avformat_write_header(context.get(), nullptr);
   if (error < 0) CannotWrite(error);
   last_dts.assign(context->nb_streams, AV_NOPTS_VALUE);
-  if (demuxer) demuxer->KeepOtherStreams();
+  const bool copies = std::count_if(output_index.begin(), output_index.end(),
+                                    [](int index) { return index >= 0; }) > 1;
+  if (copies) demuxer->KeepOtherStreams();
 }
 
 void MediaSink::Impl::CannotWrite(int error) const {

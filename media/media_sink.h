@@ -43,7 +43,8 @@ class MediaSink {
   MediaSink(int fd, const std::string& name, const VideoInfo& video, MediaSource* source,
             const SinkSettings& settings);
   // Without Finish, whatever was written is incomplete: the caller
-  // discards it.
+  // discards it. After an exception from any call, the sink can only be
+  // destroyed.
   ~MediaSink();
   MediaSink(const MediaSink&) = delete;
   MediaSink& operator=(const MediaSink&) = delete;

@@ -13,8 +13,8 @@ namespace media {
 enum class StreamKind { Video, Audio, Subtitle, Data, Attachment };
 
 struct SinkSettings {
-  // An FFmpeg muxer name ("mp4", "matroska", ...); empty: from the output's
-  // name.
+  // An FFmpeg muxer name ("mp4", "matroska", ...) or a file name extension
+  // ("mkv"); empty: from the output's name.
   std::string container;
   // An FFmpeg encoder name; empty: libx264 at crf 18 where the container's
   // own video codec is H.264 (mp4, mov, mkv), else the container's own.

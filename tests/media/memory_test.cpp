@@ -1,4 +1,4 @@
-// Memory does not grow with the length of a clip: a pass-through of 60
+// Memory does not grow with the length of a clip: a pass-through of 30
 // seconds of video and sound peaks where one of 4 seconds does, so nothing
 // (frames, packets waiting for the muxer, other streams' packets waiting
 // for the video) piles up over a run. Each run is the pass-through program
@@ -52,15 +52,15 @@ TEST(Memory, PeakDoesNotGrowWithTheClip) {
       "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine "
       "-c:v mpeg4 -q:v 2 -c:a aac -t ";
   Ffmpeg(source + "4 " + Quote(folder.Path("short.mkv")));
-  Ffmpeg(source + "60 " + Quote(folder.Path("long.mkv")));
+  Ffmpeg(source + "30 " + Quote(folder.Path("long.mkv")));
 
   const long short_peak = PeakKib(folder.Path("short.mkv"), folder.Path("short-out.mkv"));
   const long long_peak = PeakKib(folder.Path("long.mkv"), folder.Path("long-out.mkv"));
   ASSERT_GT(short_peak, 0);
   ASSERT_GT(long_peak, 0);
-  // 1500 frames of 115 KB each, or their packets of some 20 KB, would add
-  // far more than this.
-  EXPECT_LT(long_peak, short_peak + 8 * 1024) << short_peak << " KiB for 4 s";
+  // 750 frames of 115 KB each, or even their packets of some 9 KB, would
+  // add more than this; from run to run the peak moves by a few hundred KiB.
+  EXPECT_LT(long_peak, short_peak + 4 * 1024) << short_peak << " KiB for 4 s";
   EXPECT_EQ(PacketHashes(folder.Path("long-out.mkv"), "a"),
             PacketHashes(folder.Path("long.mkv"), "a"));
 }

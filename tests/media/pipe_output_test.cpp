@@ -80,7 +80,7 @@ TEST(PipeOutput, Mp4IsWrittenFragmentedAndMatroskaAsItIs) {
   EXPECT_EQ(PacketHashes(mp4, "a"), PacketHashes(clip, "a"));
 
   const std::string mkv = folder.Path("piped.mkv");
-  settings.container = "matroska";
+  settings.container = "mkv";
   EXPECT_TRUE(PassThroughPipe(clip, "standard output", mkv, settings).empty());
   EXPECT_EQ(VideoTimes(mkv), VideoTimes(clip));
   EXPECT_EQ(PacketHashes(mkv, "a"), PacketHashes(clip, "a"));
