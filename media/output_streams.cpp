@@ -101,6 +101,10 @@ StreamKind KindOf(const AVStream& stream) {
   }
 }
 
+bool ContainerTakes(const AVOutputFormat& container, AVCodecID codec) {
+  return avformat_query_codec(&container, codec, FF_COMPLIANCE_UNOFFICIAL) != 0;
+}
+
 AVStream& AddVideoStream(AVFormatContext& output, const AVCodecContext& encoder,
                          const VideoInfo& video) {
   AVStream& stream = NewStream(output);
@@ -129,7 +133,7 @@ AVStream& AddVideoStream(AVFormatContext& output, const AVCodecContext& encoder,
 void CheckContainerHolds(const AVOutputFormat& container, const AVStream& stream,
                          const std::string& input_name) {
   const AVCodecID codec = stream.codecpar->codec_id;
-  if (avformat_query_codec(&container, codec, FF_COMPLIANCE_NORMAL) != 0) return;
+  if (ContainerTakes(container, codec)) return;
   const StreamKind kind = KindOf(stream);
   const char* drop = kind == StreamKind::Video ? "all" : KindWord(kind);
   throw MediaError("stream " + std::to_string(stream.index) + " of " + input_name + " (" +

@@ -15,6 +15,12 @@ namespace media {
 
 StreamKind KindOf(const AVStream& stream);
 
+// False where the container has no way to store the codec. Matroska also
+// takes video and audio it has no name for, in the old Windows wrappings, as
+// the ffmpeg program writes them; a container that cannot tell leaves it to
+// its muxer's own checks.
+bool ContainerTakes(const AVOutputFormat& container, AVCodecID codec);
+
 // The video stream for an opened encoder, with `video`'s frame rate, aspect
 // ratio, rotation, metadata (less what described the old encoding) and
 // disposition.

@@ -10,6 +10,7 @@ extern "C" {
 
 #include "media/library_log.h"
 #include "media/media_error.h"
+#include "media/output_streams.h"
 #include "media/stream_description.h"
 
 namespace media {
@@ -51,12 +52,16 @@ bool Has(const AVPixelFormat* formats, AVPixelFormat format) {
 // The filter's format where the encoder takes it. BGRA otherwise goes to
 // 4:2:0 where the encoder takes that: an RGB encoding in 4:4:4 is exact, but
 // many players refuse it. Else FFmpeg's closest format, as the ffmpeg
-// program chooses.
-AVPixelFormat EncoderFormat(const AVCodec& codec, AVPixelFormat filter_format) {
+// program chooses it, keeping an alpha channel only where the input had one.
+AVPixelFormat EncoderFormat(const AVCodec& codec, AVPixelFormat filter_format,
+                            const std::string& input_format) {
   if (!codec.pix_fmts || Has(codec.pix_fmts, filter_format)) return filter_format;
   if (filter_format == AV_PIX_FMT_BGRA && Has(codec.pix_fmts, AV_PIX_FMT_YUV420P))
     return AV_PIX_FMT_YUV420P;
-  return avcodec_find_best_pix_fmt_of_list(codec.pix_fmts, filter_format, 0, nullptr);
+  const AVPixFmtDescriptor* input = av_pix_fmt_desc_get(av_get_pix_fmt(input_format.c_str()));
+  const bool alpha =
+      filter_format == AV_PIX_FMT_BGRA && input && (input->flags & AV_PIX_FMT_FLAG_ALPHA);
+  return avcodec_find_best_pix_fmt_of_list(codec.pix_fmts, filter_format, alpha, nullptr);
 }
 
 bool IsRgb(AVPixelFormat format) {
@@ -175,7 +180,7 @@ CodecContext Configure(const AVCodec& codec, const AVOutputFormat& container,
   const AVPixelFormat filter_format = PixelFormatOf(video.filter_format);
   c.width = video.width;
   c.height = video.height;
-  c.pix_fmt = EncoderFormat(codec, filter_format);
+  c.pix_fmt = EncoderFormat(codec, filter_format, video.pixel_format);
   c.time_base = time_base;
   c.framerate = FrameRateOf(video);
   c.sample_aspect_ratio = Valid(video.sample_aspect_ratio);
@@ -208,7 +213,7 @@ VideoEncoder::VideoEncoder(const AVOutputFormat& container, const VideoInfo& vid
   SetColour(video.colour, *video_colour_);
   const AVCodec* codec = ChooseCodec(container, settings.video_codec);
   name_ = codec->name;
-  if (avformat_query_codec(&container, codec->id, FF_COMPLIANCE_NORMAL) == 0) {
+  if (!ContainerTakes(container, codec->id)) {
     throw MediaError(std::string("the ") + container.name + " container cannot hold " +
                      avcodec_get_name(codec->id) + " video (from the encoder " + name_ + ")");
   }

@@ -1,6 +1,7 @@
 // A lossless encoder (FFV1 in Matroska) gets the filter's frames byte for
 // byte: decoding the output gives what went in, for both of the filter's
-// layouts and an odd size, with no conversion on the way.
+// layouts and an odd size, with no conversion on the way, or only a
+// lossless one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,12 +14,16 @@ namespace {
 struct RoundTripCase {
   const char* name;
   const char* encoding;
-  const char* written_format;  // what the output stores
+  const char* encoder;
+  const char* written;  // what the output stores
 };
 
+// PNG takes no BGRA: the sink converts to RGBA, which loses nothing either,
+// and Matroska stores PNG in its Windows wrapping.
 const RoundTripCase kCases[] = {
-    {"yuv420p", "-pix_fmt yuv420p -c:v rawvideo", "yuv420p"},
-    {"bgra", "-pix_fmt bgra -c:v ffv1", "bgra"},
+    {"yuv420p", "-pix_fmt yuv420p -c:v rawvideo", "ffv1", "codec_name=ffv1\npix_fmt=yuv420p\n"},
+    {"bgra", "-pix_fmt bgra -c:v ffv1", "ffv1", "codec_name=ffv1\npix_fmt=bgra\n"},
+    {"bgra_as_png", "-pix_fmt bgra -c:v ffv1", "png", "codec_name=png\npix_fmt=rgba\n"},
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* out) {
@@ -35,11 +40,10 @@ TEST_P(LosslessRoundTrip, DecodesToTheBytesThatWentIn) {
   Ffmpeg("-f lavfi -i testsrc=size=65x37:rate=10 -frames:v 6 " + std::string(GetParam().encoding) +
          " " + Quote(clip));
   media::SinkSettings settings;
-  settings.video_codec = "ffv1";
+  settings.video_codec = GetParam().encoder;
   PassThrough(clip, output, settings);
 
-  EXPECT_EQ(Probe(output, "v:0", "stream=codec_name,pix_fmt"),
-            "codec_name=ffv1\npix_fmt=" + std::string(GetParam().written_format) + "\n");
+  EXPECT_EQ(Probe(output, "v:0", "stream=codec_name,pix_fmt"), GetParam().written);
   const std::vector<std::string> in = LibraryFrames(clip);
   const std::vector<std::string> out = LibraryFrames(output);
   ASSERT_EQ(in.size(), 6u);
