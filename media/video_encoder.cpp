@@ -160,14 +160,25 @@ void SetOption(AVCodecContext& context, const std::string& encoder, const std::s
   }
 }
 
+// x264's own "key=value:key=value" settings name one of its rate controls.
+bool NamesRateControl(const std::string& settings) {
+  size_t start = 0;
+  while (start <= settings.size()) {
+    const size_t end = std::min(settings.find(':', start), settings.size());
+    const std::string setting = settings.substr(start, end - start);
+    const std::string key = setting.substr(0, setting.find('='));
+    if (key == "crf" || key == "qp" || key == "bitrate") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // libx264 gets crf 18 unless the caller chose its rate control.
 bool ChoosesRateControl(const std::vector<std::pair<std::string, std::string>>& options) {
   return std::any_of(options.begin(), options.end(), [](const auto& option) {
     const auto& [key, value] = option;
     if (key == "crf" || key == "qp" || key == "b") return true;
-    if (key != "x264-params" && key != "x264opts") return false;
-    return value.find("crf") != std::string::npos || value.find("qp") != std::string::npos ||
-           value.find("bitrate") != std::string::npos;
+    return (key == "x264-params" || key == "x264opts") && NamesRateControl(value);
   });
 }
 
@@ -229,9 +240,9 @@ VideoEncoder::VideoEncoder(const AVOutputFormat& container, const VideoInfo& vid
     if (avcodec_open2(retry.get(), codec, nullptr) >= 0) {
       context_ = std::move(retry);
       error = 0;
-      notices_.push_back(
-          "the encoder " + name_ + " times frames in periods of 1/" + std::to_string(rate.num) +
-          (rate.den == 1 ? "" : "/" + std::to_string(rate.den)) + " s: timestamps rounded to them");
+      notices_.push_back("the encoder " + name_ + " times frames in periods of " +
+                         std::to_string(rate.den) + "/" + std::to_string(rate.num) +
+                         " s: timestamps rounded to them");
     }
   }
   if (error < 0) {

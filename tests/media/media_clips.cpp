@@ -150,9 +150,15 @@ std::vector<std::string> PacketHashes(const std::string& path, const std::string
 }
 
 std::vector<std::string> VideoTimes(const std::string& path) {
-  std::vector<std::string> times = Lines(
-      Output("ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 " +
-             Quote(path)));
+  std::vector<std::string> times;
+  // A packet's side data adds fields and lines of its own: the time is the
+  // first field of a line that has one.
+  for (const std::string& line : Lines(Output(
+           "ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 " +
+           Quote(path)))) {
+    const std::string time = line.substr(0, line.find(','));
+    if (!time.empty()) times.push_back(time);
+  }
   std::sort(times.begin(), times.end(),
             [](const std::string& a, const std::string& b) { return std::stod(a) < std::stod(b); });
   return times;
