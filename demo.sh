@@ -8,7 +8,8 @@
 # side, under out/demo/.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps cmake make g++ libpng-dev
+scripts/install-deps cmake make g++ libpng-dev pkg-config libavformat-dev libavcodec-dev \
+  libavfilter-dev libavutil-dev libswscale-dev
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target tonewright make_sample before_after_png \
   plot_target_curve >/dev/null
