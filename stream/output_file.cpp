@@ -92,7 +92,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& operand, Staging staging) {
+OutputFile::OutputFile(const std::string& operand, Staging staging, KeepPartial keep_partial)
+    : keep_partial_(keep_partial) {
   if (operand == "-") {
     name_ = "standard output";
     fd_ = STDOUT_FILENO;
@@ -176,7 +177,7 @@ void OutputFile::Commit() {
 
 void OutputFile::Abandon() {
   if (!staged_) return;
-  if (existed_) {
+  if (existed_ || keep_partial_ == KeepPartial::No) {
     Discard();
   } else {
     Publish();
@@ -184,7 +185,11 @@ void OutputFile::Abandon() {
 }
 
 void OutputFile::Publish() {
-  if (ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) throw SystemError("finish", name_);
+  // A writer of its own (descriptor()) leaves the file as it should be.
+  if (keep_partial_ == KeepPartial::Yes &&
+      ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) {
+    throw SystemError("finish", name_);
+  }
   if (!unnamed_) {
     if (rename(temporary_.c_str(), path_.c_str()) != 0) throw SystemError("finish", name_);
     ForgetTemporary(temporary_);

@@ -34,9 +34,14 @@ class OutputFile {
   // the system can, else as a hidden temporary file; or as the temporary file
   // from the start.
   enum class Staging { Unnamed, Named };
+  // Whether a failed run keeps, for a new OUTPUT, the whole records written
+  // so far (a stream of frames), or nothing (an encoded file, which is of no
+  // use without its end).
+  enum class KeepPartial { Yes, No };
 
   // Throws StreamError when the file cannot be created.
-  explicit OutputFile(const std::string& operand, Staging staging = Staging::Unnamed);
+  explicit OutputFile(const std::string& operand, Staging staging = Staging::Unnamed,
+                      KeepPartial keep_partial = KeepPartial::Yes);
   // Discards the file made unless Commit() or Abandon() gave it its name.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -45,20 +50,25 @@ class OutputFile {
   const std::string& name() const { return name_; }
   // True when OUTPUT is an existing file that only a successful run replaces.
   bool replaces_existing() const { return staged_ && existed_; }
+  KeepPartial keep_partial() const { return keep_partial_; }
 
   // Writes one whole record (a header or a frame); throws StreamError when it
   // cannot, in which case the record does not count.
   void WriteRecord(const void* data, size_t size);
   // One record whose bytes are `pieces`, one after another.
   void WriteRecord(std::span<const ConstByteSpan> pieces);
+  // For a writer that writes, and seeks, on its own: with KeepPartial::No,
+  // Commit makes the whole file, as the writer left it, OUTPUT.
+  int descriptor() const { return fd_; }
   // A pipe's buffer made to hold up to `bytes` (stream::WidenPipe).
   void WidenPipe(size_t bytes) { stream::WidenPipe(fd_, bytes); }
 
   // The run succeeded: the records written become OUTPUT, cutting off any
   // part of a record that failed. Throws StreamError when that fails.
   void Commit();
-  // The run failed: see the rules above. Throws StreamError when keeping the
-  // whole records fails.
+  // The run failed: see the rules above (with KeepPartial::No a new OUTPUT
+  // is not made either). Throws StreamError when keeping the whole records
+  // fails.
   void Abandon();
 
  private:
@@ -78,6 +88,7 @@ class OutputFile {
   bool staged_ = false;   // a file of its own is being written, not yet named
   bool unnamed_ = false;  // and it has no name at all
   bool existed_ = false;
+  KeepPartial keep_partial_ = KeepPartial::Yes;
   int64_t complete_bytes_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "command/help_text.h"
+#include "file_kinds.h"
 #include "filter/colour_range.h"
 #include "filter/filter_arguments.h"
 #include "filter/plugin_session.h"
@@ -26,6 +27,11 @@
 #include "stream/output_file.h"
 #include "stream/stream_error.h"
 
+#ifdef TONEWRIGHT_VIDEO_FILES
+#include "input/media_input.h"
+#include "output/media_frame_writer.h"
+#endif
+
 namespace tonewright {
 
 namespace {
@@ -33,25 +39,36 @@ namespace {
 // Writing the output over the input while reading it would destroy the
 // input, so an OUTPUT ("-" for standard output, redirected there too) that is
 // the INPUT file is refused (ErrorCases.FilesThatCannotBeUsedAreNamed).
-void RefuseSameFile(const stream::InputFile& input, const std::string& output_operand) {
-  if (!S_ISREG(input.status().st_mode)) return;
+void RefuseSameFile(const struct stat& input, const std::string& input_name,
+                    const std::string& output_operand) {
+  if (!S_ISREG(input.st_mode)) return;
   struct stat output {};
   const int found =
       output_operand == "-" ? fstat(STDOUT_FILENO, &output) : stat(output_operand.c_str(), &output);
-  if (found == 0 && output.st_dev == input.status().st_dev &&
-      output.st_ino == input.status().st_ino) {
-    throw ToolError("OUTPUT is the same file as INPUT (" + input.name() +
-                    "); write to another file");
+  if (found == 0 && output.st_dev == input.st_dev && output.st_ino == input.st_ino) {
+    throw ToolError("OUTPUT is the same file as INPUT (" + input_name + "); write to another file");
   }
+}
+
+void RefuseSameFile(const stream::InputFile& input, const std::string& output_operand) {
+  RefuseSameFile(input.status(), input.name(), output_operand);
+}
+
+// A video file INPUT, which the libraries open by its name.
+void RefuseSameFile(const std::string& input, const std::string& output_operand) {
+  struct stat status {};
+  if (stat(input.c_str(), &status) == 0) RefuseSameFile(status, input, output_operand);
 }
 
 // Each frame is requested and handed to the writer before the next is read,
 // which the writer writes while the next is filtered. The run is complete
 // once the last frame asked for is written: with --order the input is not
-// read on, so an endless or live input ends the run there too.
+// read on, so an endless or live input ends the run there too. Returns the
+// frames written and sets `input_notice` to what the input has to say at its
+// end.
 int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supply,
                   FrameSequence sequence, OutputWriter& output, Progress& progress,
-                  DecisionReport& report) {
+                  DecisionReport& report, std::string& input_notice) {
   while (const auto n = sequence.Next()) {
     if (!supply.Has(*n)) break;
     const PVideoFrame frame = filter->GetFrame(*n, &session.env);
@@ -62,6 +79,7 @@ int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supp
     output.WriteFrame(frame, source.extras);
     progress.Update(output.frames_written());
   }
+  input_notice = supply.Ended();
   output.Finish();
   return output.frames_written();
 }
@@ -74,30 +92,36 @@ std::string OutOfMemory(const stream::StreamFormat& format) {
          std::to_string(format.FrameBytes()) + " bytes";
 }
 
-// The output's own kind, which --format names for both sides; the filter
-// keeps the source's size and rate.
-stream::StreamFormat OutputFormat(const CommandLine& line, const SourceVideo& source) {
-  return {line.kind, source.format.size, source.format.rate};
+// The output's own kind, which is the source's (--format names it for both
+// sides of a stream run); the filter keeps the source's size and rate.
+stream::StreamFormat OutputFormat(const SourceVideo& source) {
+  return source.format;
 }
 
-void WriteStream(PluginSession& session, const PClip& filter, SourceInput& source,
+std::optional<int64_t> ProgressTotal(const std::optional<FrameOrder>& order,
+                                     const SourceVideo& source) {
+  if (order) return OrderLength(*order);
+  return source.frame_count ? source.frame_count : source.frames_stated;
+}
+
+void WriteOutput(PluginSession& session, const PClip& filter, SourceInput& source,
                  const std::optional<FrameOrder>& order, const CommandLine& line,
-                 DecisionReport& report) {
-  stream::OutputFile file(line.output);
-  StreamFrameWriter frames(file, OutputFormat(line, source.video), source.video.y4m_header);
+                 DecisionReport& report, stream::OutputFile& file, FrameWriter& frames) {
   OutputWriter output(file, frames);
-  const auto total = order ? std::optional<int64_t>(OrderLength(*order)) : source.video.frame_count;
-  Progress progress(!line.quiet && isatty(STDERR_FILENO), total);
-  // Once writing has begun, a failure keeps the whole frames written so far.
+  Progress progress(!line.quiet && isatty(STDERR_FILENO), ProgressTotal(order, source.video));
+  // Once writing has begun, a failure keeps the whole frames written so far,
+  // where the output is of use without its end.
+  const bool keeps_partial = file.keep_partial() == stream::OutputFile::KeepPartial::Yes;
   const auto fail = [&](const std::string& problem) {
     const int64_t written = output.SettledFrames();
     progress.Finish(written);
-    output.FailAfter(problem + report.KeepAfterFailure(written));
+    output.FailAfter(problem + report.KeepAfterFailure(keeps_partial ? written : 0));
   };
+  std::string input_notice;
   try {
     output.WriteHeader();
-    progress.Finish(
-        RunFrames(session, filter, *source.supply, FrameSequence(order), output, progress, report));
+    progress.Finish(RunFrames(session, filter, *source.supply, FrameSequence(order), output,
+                              progress, report, input_notice));
   } catch (const ToolError& error) {
     fail(error.what());
   } catch (const stream::StreamError& error) {
@@ -109,21 +133,66 @@ void WriteStream(PluginSession& session, const PClip& filter, SourceInput& sourc
   }
   output.Commit();
   report.Commit(output.frames_written());
+  if (!input_notice.empty()) ReportLine(input_notice);
 }
 
-void FilterStream(PluginSession& session, std::vector<embedded_host::NamedArgument> named,
-                  const std::optional<FrameOrder>& order, const CommandLine& line) {
-  stream::InputFile input(line.input);
-  RefuseSameFile(input, line.output);
-  SourceInput source = OpenStreamSource(input, line);
+// A video file, or a stream: see file_kinds.h.
+SourceInput OpenSource(const CommandLine& line, const FileKinds& kinds,
+                       const std::optional<FrameOrder>& order,
+                       std::optional<stream::InputFile>& input) {
+#ifdef TONEWRIGHT_VIDEO_FILES
+  if (kinds.video_input) {
+    RefuseSameFile(line.input, line.output);
+    return OpenMediaInput(line, order.has_value());
+  }
+#else
+  (void)kinds;
+  (void)order;
+#endif
+  input.emplace(line.input);
+  RefuseSameFile(*input, line.output);
+  return OpenStreamSource(*input, line);
+}
+
+// The filter over the source, written by a writer of OUTPUT's kind. A
+// video file's writer is made before any frame is read, as its sink must
+// be, and refuses what it cannot write before the filter is set up.
+void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument> named,
+               const std::optional<FrameOrder>& order, const CommandLine& line) {
+#ifdef TONEWRIGHT_VIDEO_FILES
+  const FileKinds kinds = ChooseFileKinds(line);
+#else
+  const FileKinds kinds;
+#endif
+  std::optional<stream::InputFile> input;
+  SourceInput source = OpenSource(line, kinds, order, input);
+  if (!source.video.conversion.empty() && !line.quiet) ReportLine(source.video.conversion);
   // Before the report is set up, which replays what the plug-in is given.
-  const auto range_note =
-      AddLimitedRangeLevels(source.video.limited_range, *session.function, named);
+  const auto range_note = AddLimitedRangeLevels(
+      source.video.limited_range, source.video.limited_range_tag, *session.function, named);
   if (range_note && !line.quiet) ReportLine(*range_note);
+#ifdef TONEWRIGHT_VIDEO_FILES
+  if (kinds.video_output) {
+    stream::OutputFile file(line.output, stream::OutputFile::Staging::Unnamed,
+                            stream::OutputFile::KeepPartial::No);
+    MediaFrameWriter frames(file, source, line, order.has_value());
+    if (!line.quiet) {
+      for (const std::string& notice : frames.notices())
+        ReportLine(notice);
+    }
+    DecisionReport report(line, session, named, ClipInfo(source.video.format, 0));
+    const PClip clip = new SourceClip(source, SourceClipLength(order, source));
+    const PClip filter = CreateFilter(session, clip, named);
+    WriteOutput(session, filter, source, order, line, report, file, frames);
+    return;
+  }
+#endif
   DecisionReport report(line, session, named, ClipInfo(source.video.format, 0));
   const PClip clip = new SourceClip(source, SourceClipLength(order, source));
   const PClip filter = CreateFilter(session, clip, named);
-  WriteStream(session, filter, source, order, line, report);
+  stream::OutputFile file(line.output);
+  StreamFrameWriter frames(file, OutputFormat(source.video), source.video.y4m_header);
+  WriteOutput(session, filter, source, order, line, report, file, frames);
 }
 
 // --help and --version answer whether or not a plug-in can be loaded: what
@@ -163,7 +232,7 @@ int RunTonewright(const CommandLine& line) {
   PluginSession session(LocatePlugin(line.plugin));
   const auto named = BindFilterArguments(*session.function, line.filter_options, session.env);
   if (const auto warning = MeasureKeywordWarning(named)) ReportLine(*warning);
-  FilterStream(session, named, order, line);
+  FilterRun(session, named, order, line);
   return 0;
 }
 

@@ -108,6 +108,30 @@ StreamKind ParseKind(const std::string& text) {
                    "\"");
 }
 
+int ParseStreamIndex(const std::string& text) {
+  const auto index = ParseInteger(text);
+  if (!index || *index < 0 || *index > std::numeric_limits<int>::max()) {
+    throw UsageError("--video-stream takes a stream number, 0 or more, not \"" + text + "\"");
+  }
+  return static_cast<int>(*index);
+}
+
+std::pair<std::string, std::string> ParseVideoOption(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    throw UsageError("--video-option takes KEY=VALUE, not \"" + text + "\"");
+  }
+  return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+std::string ParseDropKind(const std::string& text) {
+  for (const char* keyword : kDropKeywords) {
+    if (text == keyword) return text;
+  }
+  throw UsageError("--drop-streams takes " + JoinWords(kDropKeywords, ", ", " or ") + ", not \"" +
+                   text + "\"");
+}
+
 // Standard output can carry the frames, the report or the plot, but only one
 // of them. (Files named twice are refused when they are opened.)
 void RefuseSharedStandardOutput(const CommandLine& line) {
@@ -166,10 +190,15 @@ class Parser {
 
   void TakeLongOption(const OptionWord& word) {
     const ToolOption* option = FindToolOption(word.name);
+    if (!option && IsMissingVideoFileOption(word.name)) {
+      throw UsageError("--" + word.name +
+                       " is for video files, which this build reads and writes only with "
+                       "FFmpeg's libraries; it has none");
+    }
     if (!option) {
       line_.filter_options.push_back({word.name, OptionalValue(word)});
     } else if (TakesValue(*option)) {
-      Take(option->id, RequireValue(word));
+      Take(option->id, RequireValue(*option, word));
     } else {
       if (word.attached) throw UsageError("--" + word.name + " takes no value");
       Take(option->id, "");
@@ -187,6 +216,21 @@ class Parser {
         break;
       case ToolOptionId::Fps:
         line_.fps = ParseRate(value);
+        break;
+      case ToolOptionId::VideoStream:
+        line_.video_stream = ParseStreamIndex(value);
+        break;
+      case ToolOptionId::Container:
+        line_.container = value;
+        break;
+      case ToolOptionId::VideoCodec:
+        line_.video_codec = value;
+        break;
+      case ToolOptionId::VideoOption:
+        line_.video_options.push_back(ParseVideoOption(value));
+        break;
+      case ToolOptionId::DropStreams:
+        line_.drop_streams.push_back(ParseDropKind(value));
         break;
       case ToolOptionId::Order:
         line_.order = value;
@@ -218,9 +262,12 @@ class Parser {
     return std::nullopt;
   }
 
-  // A tool option's value; each tool option may be given once.
-  std::string RequireValue(const OptionWord& word) {
-    if (!given_.insert(word.name).second) throw UsageError("--" + word.name + " is given twice");
+  // A tool option's value; each tool option may be given once, unless it
+  // is repeatable.
+  std::string RequireValue(const ToolOption& option, const OptionWord& word) {
+    if (!given_.insert(word.name).second && !option.repeatable) {
+      throw UsageError("--" + word.name + " is given twice");
+    }
     const auto value = OptionalValue(word);
     if (!value) throw UsageError("--" + word.name + " needs a value");
     return *value;

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stream/stream_format.h"
@@ -28,6 +29,14 @@ struct CommandLine {
   stream::StreamKind kind = stream::StreamKind::Y4m;
   std::optional<stream::FrameSize> size;
   std::optional<stream::Rate> fps;
+  // A video file's: the stream to correct, OUTPUT's container and encoder,
+  // the encoder's KEY=VALUE options in order, and the kinds of other streams
+  // left out (--drop-streams words).
+  std::optional<int> video_stream;
+  std::optional<std::string> container;
+  std::optional<std::string> video_codec;
+  std::vector<std::pair<std::string, std::string>> video_options;
+  std::vector<std::string> drop_streams;
   std::optional<std::string> order;
   std::optional<std::string> report;  // --report FILE: the per-request CSV
   std::optional<std::string> plot;    // --plot FILE.png: the same run drawn

@@ -25,7 +25,10 @@ std::string OptionLines(const ToolOption& option) {
   std::string usage = option.short_name ? std::string("-") + option.short_name + ", " : "";
   usage += "--" + std::string(option.name);
   if (TakesValue(option)) usage += " " + ValueText(option);
-  std::string lines = "  " + Pad(usage, kNameColumn) + "  ";
+  // A name too long for the column has its text on the lines below.
+  std::string lines = "  " + usage;
+  lines += usage.size() > kNameColumn ? "\n" + std::string(kNameColumn + 4, ' ')
+                                      : std::string(kNameColumn + 2 - usage.size(), ' ');
   for (const char c : option.help) {
     lines += c;
     if (c == '\n') lines.append(kNameColumn + 4, ' ');
@@ -33,13 +36,22 @@ std::string OptionLines(const ToolOption& option) {
   return lines + "\n";
 }
 
+// What INPUT and OUTPUT can be in this build.
+constexpr const char* kOperands =
+    kVideoFiles ? "Runs the Levelwise filter over a video file or stream. A video file INPUT\n"
+                  "(any the FFmpeg libraries read) is decoded; a video file OUTPUT is encoded,\n"
+                  "with every other stream of INPUT copied. YUV4MPEG2 and raw BGRA streams go\n"
+                  "through '-' (standard input and output, the defaults), .y4m files, pipes\n"
+                  "and --format bgra.\n"
+                : "Runs the Levelwise filter over a YUV4MPEG2 or raw BGRA video stream. INPUT\n"
+                  "and OUTPUT default to standard input and output; '-' names them too.\n"
+                  "Video files (tonewright in.mp4 out.mp4) need FFmpeg's libraries, which this\n"
+                  "build lacks: convert them with ffmpeg into a stream and back.\n";
+
 std::string Usage() {
-  std::string text =
-      "Usage: tonewright [options] [INPUT [OUTPUT]]\n"
-      "Runs the Levelwise filter over a video stream. INPUT and OUTPUT default to\n"
-      "standard input and output; '-' names them too.\n"
-      "\n"
-      "Tool options:\n";
+  std::string text = std::string("Usage: tonewright [options] [INPUT [OUTPUT]]\n") + kOperands +
+                     "\n"
+                     "Tool options:\n";
   for (const ToolOption& option : ToolOptions())
     text += OptionLines(option);
   return text + "\n";
@@ -79,6 +91,11 @@ std::string HelpTextWithoutPlugin(const std::string& problem) {
 }
 
 std::string UsageText() {
+  if (kVideoFiles) {
+    return Usage() +
+           "Filter options: see tonewright --help. To correct a video, keeping its sound:\n"
+           "  tonewright in.mp4 out.mp4\n";
+  }
   return Usage() +
          "Filter options: see tonewright --help. To correct a video, pipe it through:\n"
          "  ffmpeg -i in.mp4 -pix_fmt yuv420p -f yuv4mpegpipe - | tonewright | ffmpeg -i - "

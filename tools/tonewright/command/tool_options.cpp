@@ -1,5 +1,7 @@
 #include "command/tool_options.h"
 
+#include <vector>
+
 #include "command/word_list.h"
 
 namespace tonewright {
@@ -31,6 +33,65 @@ is raw frames of 4 bytes per pixel, B, G, R, A, top row first.)"},
              "29.97, read exactly (2997/100); default 25",
      .manual = R"(Frame rate of a bgra stream: N, N/D, or a decimal such as 29.97, which is
 read exactly (2997/100). Default 25.)"},
+    {.id = Id::VideoStream,
+     .name = "video-stream",
+     .placeholder = "N",
+     .video_files = true,
+     .help = "a video file's stream to correct, numbered as ffprobe\n"
+             "numbers streams (default: the first video stream)",
+     .manual = R"(The stream of a video file INPUT to correct, numbered as
+.BR ffprobe (1)
+numbers streams. Default: the first video stream that is not a cover picture.)"},
+    {.id = Id::Container,
+     .name = "container",
+     .placeholder = "NAME",
+     .video_files = true,
+     .help = "OUTPUT's container, an FFmpeg muxer name such as mp4 or\n"
+             "matroska (default: from OUTPUT's name)",
+     .manual = R"(The container of a video file OUTPUT: an FFmpeg muxer name such as
+.BR mp4 ,
+.B matroska
+or
+.BR mov .
+Default: told by OUTPUT's name.)"},
+    {.id = Id::VideoCodec,
+     .name = "video-codec",
+     .placeholder = "NAME",
+     .video_files = true,
+     .help = "the video encoder, an FFmpeg encoder name such as libx264\n"
+             "or ffv1 (default: libx264 at crf 18 where the container\n"
+             "takes H.264, else the container's own)",
+     .manual = R"(The video encoder of a video file OUTPUT: an FFmpeg encoder name such as
+.B libx264
+or
+.B ffv1
+(lossless). Default: libx264 at crf 18 where the container takes H.264 (mp4,
+mov, mkv), else the container's own.)"},
+    {.id = Id::VideoOption,
+     .name = "video-option",
+     .placeholder = "KEY=VALUE",
+     .repeatable = true,
+     .video_files = true,
+     .help = "an option for the video encoder, such as crf=20 or\n"
+             "preset=slow; may be given more than once",
+     .manual = R"(An option for the video encoder, such as
+.BR crf=20 ,
+.B preset=slow
+or
+.BR x264\-params=... ,
+its private options included. May be given more than once; a key the encoder
+does not have is an error.)"},
+    {.id = Id::DropStreams,
+     .name = "drop-streams",
+     .keywords = kDropKeywords,
+     .repeatable = true,
+     .video_files = true,
+     .help = "leave the input's other streams of this kind out of a video\n"
+             "file OUTPUT (default: every stream is copied); repeatable",
+     .manual = R"(Leave a video file INPUT's other streams of this kind out of OUTPUT. By
+default every other stream (sound, subtitles, data, attachments) is copied
+packet for packet, and one the container cannot hold stops the run before
+anything is written. May be given more than once.)"},
     {.id = Id::Order,
      .name = "order",
      .placeholder = "LIST",
@@ -42,7 +103,8 @@ comma\-separated, such as
 .B 0\-99,5,5
 or
 .BR 99\-0 .
-The input is read only as far as the highest frame named.)"},
+The input is read only as far as the highest frame named. A video file
+OUTPUT then holds the video alone, its frames one frame period apart.)"},
     {.id = Id::Report,
      .name = "report",
      .placeholder = "FILE",
@@ -90,14 +152,28 @@ meanings. Works without a plug-in too, and then says where the tool looked.)"},
 }  // namespace
 
 std::span<const ToolOption> ToolOptions() {
-  return kOptions;
+  static const std::vector<ToolOption> options = [] {
+    std::vector<ToolOption> kept;
+    for (const ToolOption& option : kOptions) {
+      if (kVideoFiles || !option.video_files) kept.push_back(option);
+    }
+    return kept;
+  }();
+  return options;
 }
 
 const ToolOption* FindToolOption(std::string_view name) {
-  for (const ToolOption& option : kOptions) {
+  for (const ToolOption& option : ToolOptions()) {
     if (option.name == name) return &option;
   }
   return nullptr;
+}
+
+bool IsMissingVideoFileOption(std::string_view name) {
+  for (const ToolOption& option : kOptions) {
+    if (option.name == name) return option.video_files && !kVideoFiles;
+  }
+  return false;
 }
 
 std::string ValueText(const ToolOption& option) {

@@ -37,7 +37,7 @@ bool Given(const std::vector<NamedArgument>& named, std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> AddLimitedRangeLevels(bool limited_range,
+std::optional<std::string> AddLimitedRangeLevels(bool limited_range, const std::string& tag,
                                                  const RegisteredFunction& function,
                                                  std::vector<NamedArgument>& named) {
   if (!limited_range) return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<std::string> AddLimitedRangeLevels(bool limited_range,
     options += joint + "--" + parameter->name;
   }
   if (taken.empty()) return std::nullopt;
-  return "limited-range input (XCOLORRANGE=LIMITED): taking " + taken + "; give " + options +
+  return "limited-range input (" + tag + "): taking " + taken + "; give " + options +
          " to choose otherwise";
 }
 

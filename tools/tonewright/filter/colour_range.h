@@ -19,9 +19,9 @@ namespace tonewright {
 
 // Adds min=16 and max=235 to `named` where the source is limited range and
 // the argument is missing, and the function registers an int of that name.
-// Returns the line telling the user what was added, or nothing when nothing
-// was.
-std::optional<std::string> AddLimitedRangeLevels(bool limited_range,
+// Returns the line telling the user what was added, naming `tag`, what says
+// the source is limited range, or nothing when nothing was.
+std::optional<std::string> AddLimitedRangeLevels(bool limited_range, const std::string& tag,
                                                  const embedded_host::RegisteredFunction& function,
                                                  std::vector<embedded_host::NamedArgument>& named);
 

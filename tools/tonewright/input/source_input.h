@@ -1,16 +1,22 @@
 // What an opened INPUT gives a run, whatever its kind: what it says of its
 // video as a whole, and its frames by number. Each kind of input opens into
-// this record (stream_source.h: YUV4MPEG2 and raw BGRA streams).
+// this record (stream_source.h: YUV4MPEG2 and raw BGRA streams;
+// media_input.h: video files).
 #ifndef LEVELWISE_TONEWRIGHT_INPUT_SOURCE_INPUT_H
 #define LEVELWISE_TONEWRIGHT_INPUT_SOURCE_INPUT_H
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "shared/source_frame.h"
 #include "stream/stream_format.h"
 #include "stream/y4m_header.h"
+
+namespace media {
+class MediaSource;
+}
 
 namespace tonewright {
 
@@ -28,6 +34,10 @@ class FrameSupply {
   virtual const SourceFrame& Frame(int n) = 0;
   // Frames found so far: all of them once Has() has answered false.
   virtual int64_t frames_found() const = 0;
+  // Once the run has its frames: a line for the user about the input (a
+  // video file's damaged packets), or "". Throws ToolError when the input
+  // gave no frame at all where it should have.
+  virtual std::string Ended() const { return ""; }
 };
 
 struct SourceVideo {
@@ -35,6 +45,13 @@ struct SourceVideo {
   bool limited_range = false;  // black at 16 and white at 235
   bool top_field_first = false;
   std::optional<int64_t> frame_count;  // when the input tells it
+  // What a container states of its frame count, which decoding need not
+  // bear out: for the progress line alone.
+  std::optional<int64_t> frames_stated;
+  // What says the picture is limited range: "XCOLORRANGE=LIMITED".
+  std::string limited_range_tag;
+  // "converting yuv420p10le to yuv420p (8-bit) for the filter", or "".
+  std::string conversion;
   // A YUV4MPEG2 input's header, whose tags a YUV4MPEG2 output repeats.
   std::optional<stream::Y4mHeader> y4m_header;
 };
@@ -44,6 +61,9 @@ struct SourceInput {
   // Serves the frames in any order when the run has an --order list, else
   // in stream order; it owns whatever it reads the input with.
   std::unique_ptr<FrameSupply> supply;
+  // A video file's source, owned by the supply, whose other streams a video
+  // file OUTPUT copies; null for a stream.
+  media::MediaSource* video_file = nullptr;
 };
 
 }  // namespace tonewright

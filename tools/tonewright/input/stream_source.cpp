@@ -42,6 +42,7 @@ SourceVideo Describe(const stream::StreamInput& opened) {
   SourceVideo video;
   video.format = opened.format;
   video.limited_range = opened.header && IsLimitedRange(*opened.header);
+  video.limited_range_tag = "XCOLORRANGE=LIMITED";
   video.top_field_first = opened.header && opened.header->top_field_first;
   video.frame_count = opened.reader->KnownFrameCount();
   video.y4m_header = opened.header;

@@ -106,6 +106,8 @@ void OutputWriter::FailAfter(const std::string& problem) {
   }
   if (replaces_existing) {
     message += "; " + file_.name() + " left as it was";
+  } else if (file_.keep_partial() == stream::OutputFile::KeepPartial::No) {
+    message += "; " + file_.name() + " not made";
   } else {
     message += "; " + stream::Counted(frames_written(), "frame") + " written";
   }

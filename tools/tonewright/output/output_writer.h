@@ -57,8 +57,9 @@ class OutputWriter {
   void Commit();
   // Writes the frames handed over, leaves OUTPUT as a failed run must
   // (stream::OutputFile::Abandon) and throws ToolError with `problem` and
-  // what became of the output: how many whole frames were written, or that
-  // an existing file was left as it was.
+  // what became of the output: how many whole frames were written, that a
+  // file of use only whole was not made, or that an existing file was left
+  // as it was.
   [[noreturn]] void FailAfter(const std::string& problem);
 
  private:

@@ -1,0 +1,106 @@
+#include "input/media_input.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "input/media_supplies.h"
+#include "media/media_error.h"
+#include "media/media_source.h"
+#include "shared/tool_error.h"
+
+namespace tonewright {
+
+namespace {
+
+using media::Rational;
+
+bool Positive(const Rational& rate) {
+  return rate.num > 0 && rate.den > 0;
+}
+
+// The average rate where the file states it, else the nominal one; 25 where
+// it states neither.
+stream::Rate RateOf(const media::VideoInfo& video) {
+  const Rational rate = Positive(video.avg_frame_rate) ? video.avg_frame_rate
+                        : Positive(video.r_frame_rate) ? video.r_frame_rate
+                                                       : Rational{25, 1};
+  return {static_cast<unsigned>(rate.num), static_cast<unsigned>(rate.den)};
+}
+
+std::optional<int64_t> FramesStated(const media::VideoInfo& video, const stream::Rate& rate) {
+  if (video.frame_count && *video.frame_count > 0) return video.frame_count;
+  if (!video.duration_seconds || *video.duration_seconds <= 0) return std::nullopt;
+  return std::llround(*video.duration_seconds * rate.numerator / rate.denominator);
+}
+
+// How YUV4MPEG2 names the chroma siting of 4:2:0.
+std::string ChromaTag(const std::string& location) {
+  if (location == "left") return "C420mpeg2";
+  if (location == "topleft") return "C420paldv";
+  return "C420jpeg";
+}
+
+std::string InterlacingTag(const std::string& field_order) {
+  if (field_order == "tt" || field_order == "bt") return "It";
+  if (field_order == "bb" || field_order == "tb") return "Ib";
+  return "Ip";
+}
+
+// The header a YUV4MPEG2 OUTPUT starts with: what the file says of the
+// video in the tags ffmpeg writes.
+stream::Y4mHeader Y4mHeaderFor(const media::VideoInfo& video, const stream::Rate& rate) {
+  stream::Y4mHeader header;
+  header.size = {video.width, video.height};
+  header.rate = rate;
+  header.top_field_first = InterlacingTag(video.field_order) == "It";
+  header.tags = {"W" + std::to_string(video.width), "H" + std::to_string(video.height),
+                 "F" + std::to_string(rate.numerator) + ":" + std::to_string(rate.denominator),
+                 InterlacingTag(video.field_order)};
+  const Rational aspect = video.sample_aspect_ratio;
+  if (Positive(aspect))
+    header.tags.push_back("A" + std::to_string(aspect.num) + ":" + std::to_string(aspect.den));
+  header.tags.push_back(ChromaTag(video.colour.chroma_location));
+  if (video.colour.range == "tv") header.tags.push_back("XCOLORRANGE=LIMITED");
+  if (video.colour.range == "pc") header.tags.push_back("XCOLORRANGE=FULL");
+  return header;
+}
+
+SourceVideo Describe(const media::VideoInfo& video) {
+  SourceVideo described;
+  const bool bgra = video.filter_format == media::FilterFormat::Bgra;
+  const stream::Rate rate = RateOf(video);
+  described.format = {
+      bgra ? stream::StreamKind::Bgra : stream::StreamKind::Y4m, {video.width, video.height}, rate};
+  described.limited_range = video.colour.range == "tv";
+  described.limited_range_tag = "color_range=tv";
+  described.top_field_first = InterlacingTag(video.field_order) == "It";
+  described.frames_stated = FramesStated(video, rate);
+  described.conversion = video.conversion;
+  if (!bgra) described.y4m_header = Y4mHeaderFor(video, rate);
+  return described;
+}
+
+}  // namespace
+
+SourceInput OpenMediaInput(const CommandLine& line, bool ordered) {
+  std::unique_ptr<media::MediaSource> source;
+  try {
+    source = std::make_unique<media::MediaSource>(line.input, line.video_stream);
+  } catch (const media::MediaError& error) {
+    throw ToolError(error.what());
+  }
+  SourceInput opened{Describe(source->video()), nullptr};
+  opened.video_file = source.get();
+  if (ordered) {
+    opened.supply =
+        std::make_unique<SpooledMediaSupply>(std::move(source), opened.video.format, line.input);
+  } else {
+    opened.supply =
+        std::make_unique<MediaSupply>(std::move(source), opened.video.format, line.input);
+  }
+  return opened;
+}
+
+}  // namespace tonewright
