@@ -40,9 +40,14 @@ bool StartsAsY4m(const std::string& path) {
          std::string_view(start, sizeof start) == kY4mSignature;
 }
 
+// A file named as a container is one, so that what is wrong with it is said
+// as of a video file.
 bool IsVideoInput(const CommandLine& line) {
-  return line.kind == stream::StreamKind::Y4m && !IsStreamName(line.input) &&
-         !IsStreamFile(line.input) && !StartsAsY4m(line.input) && media::IsMediaFile(line.input);
+  if (line.kind != stream::StreamKind::Y4m || IsStreamName(line.input) ||
+      IsStreamFile(line.input) || StartsAsY4m(line.input)) {
+    return false;
+  }
+  return media::IsMediaFile(line.input) || media::NamesContainer(line.input);
 }
 
 bool IsVideoOutput(const CommandLine& line, bool video_input) {

@@ -2,9 +2,10 @@
 // FFmpeg's libraries, and which are YUV4MPEG2 or raw BGRA streams as the
 // tool has always read and written them.
 //
-// INPUT is a video file when it is a regular file that FFmpeg's libraries
-// recognise by its content, and none of these: '-', a name ending in .y4m,
-// content starting with "YUV4MPEG2", --format bgra. OUTPUT is a video file
+// INPUT is a video file when FFmpeg's libraries recognise its content, or
+// its name ends as a container's (in.mp4), and it is none of these: '-', a
+// name ending in .y4m, a pipe or a device, content starting with
+// "YUV4MPEG2", --format bgra. OUTPUT is a video file
 // when it is not '-', not a name ending in .y4m, not an existing pipe or
 // device, and INPUT is a video file, --container names a container, or
 // OUTPUT's own name does (out.mp4; output.bin stays a stream).

@@ -166,27 +166,37 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
 #endif
   std::optional<stream::InputFile> input;
   SourceInput source = OpenSource(line, kinds, order, input);
-  if (!source.video.conversion.empty() && !line.quiet) ReportLine(source.video.conversion);
-  // Before the report is set up, which replays what the plug-in is given.
-  const auto range_note = AddLimitedRangeLevels(
-      source.video.limited_range, source.video.limited_range_tag, *session.function, named);
-  if (range_note && !line.quiet) ReportLine(*range_note);
+  // Notes for the user: a conversion for the filter, a limited-range
+  // source's levels, taken before the report is set up, which replays what
+  // the plug-in is given.
+  std::vector<std::string> notes;
+  if (!source.video.conversion.empty()) notes.push_back(source.video.conversion);
+  if (const auto range_note = AddLimitedRangeLevels(
+          source.video.limited_range, source.video.limited_range_tag, *session.function, named)) {
+    notes.push_back(*range_note);
+  }
+  const auto show_notes = [&] {
+    if (line.quiet) return;
+    for (const std::string& note : notes)
+      ReportLine(note);
+  };
 #ifdef TONEWRIGHT_VIDEO_FILES
+  // Shown once everything is set up: a file that cannot be written is one
+  // line alone.
   if (kinds.video_output) {
     stream::OutputFile file(line.output, stream::OutputFile::Staging::Unnamed,
                             stream::OutputFile::KeepPartial::No);
     MediaFrameWriter frames(file, source, line, order.has_value());
-    if (!line.quiet) {
-      for (const std::string& notice : frames.notices())
-        ReportLine(notice);
-    }
+    notes.insert(notes.end(), frames.notices().begin(), frames.notices().end());
     DecisionReport report(line, session, named, ClipInfo(source.video.format, 0));
     const PClip clip = new SourceClip(source, SourceClipLength(order, source));
     const PClip filter = CreateFilter(session, clip, named);
+    show_notes();
     WriteOutput(session, filter, source, order, line, report, file, frames);
     return;
   }
 #endif
+  show_notes();
   DecisionReport report(line, session, named, ClipInfo(source.video.format, 0));
   const PClip clip = new SourceClip(source, SourceClipLength(order, source));
   const PClip filter = CreateFilter(session, clip, named);
