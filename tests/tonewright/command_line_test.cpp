@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "command/tool_options.h"
 #include "shared/tool_error.h"
 
 namespace tonewright {
@@ -78,6 +79,36 @@ TEST(CommandLine, MistakesAreUsageErrors) {
     for (const std::string& arg : args)
       shown += arg + " ";
     EXPECT_THROW(ParseCommandLine(args), UsageError) << shown;
+  }
+}
+
+// Options of video files: the encoder's options in order, each kind of
+// stream to leave out, both as often as given.
+TEST(CommandLine, VideoFileOptionsAreReadWhereTheBuildHasThem) {
+  const std::vector<std::string> args = {
+      "in.mkv",         "out.mp4", "--video-stream",         "2",
+      "--container",    "mp4",     "--video-codec",          "libx264",
+      "--video-option", "crf=20",  "--video-option",         "x264-params=a=b",
+      "--drop-streams", "data",    "--drop-streams=subtitle"};
+  if (!kVideoFiles) {
+    EXPECT_THROW(ParseCommandLine(args), UsageError);
+    return;
+  }
+  const CommandLine line = ParseCommandLine(args);
+  EXPECT_EQ(line.video_stream, 2);
+  EXPECT_EQ(line.container, "mp4");
+  EXPECT_EQ(line.video_codec, "libx264");
+  using Option = std::pair<std::string, std::string>;
+  EXPECT_EQ(line.video_options, (std::vector<Option>{{"crf", "20"}, {"x264-params", "a=b"}}));
+  EXPECT_EQ(line.drop_streams, (std::vector<std::string>{"data", "subtitle"}));
+  for (const std::vector<std::string>& mistake :
+       std::vector<std::vector<std::string>>{{"--video-option", "crf"},
+                                             {"--video-option", "=20"},
+                                             {"--drop-streams", "video"},
+                                             {"--video-stream", "-1"},
+                                             {"--video-stream", "one"},
+                                             {"--video-codec", "a", "--video-codec", "b"}}) {
+    EXPECT_THROW(ParseCommandLine(mistake), UsageError) << mistake[0] << " " << mistake[1];
   }
 }
 

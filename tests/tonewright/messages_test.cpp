@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "command/nearest_name.h"
+#include "command/tool_options.h"
 #include "tool_run.h"
 
 extern char** environ;
@@ -97,6 +98,20 @@ TEST(Messages, HelpAndVersionAnswerWithoutAPlugIn) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(version, "tonewright " TONEWRIGHT_VERSION "\nNo Levelwise plug-in was loaded: " +
                          problem + "\n");
+}
+
+// A build without FFmpeg's libraries says that video files need them, and
+// lists no option for them; one with them lists them.
+TEST(Messages, HelpSaysWhetherThisBuildReadsVideoFiles) {
+  ScratchFolder folder;
+  ToolResult result;
+  const std::string help = HelpOrVersion(folder, "--help", result);
+  EXPECT_EQ(result.status, 0);
+  const bool lists_files = help.find("--video-codec") != std::string::npos;
+  const bool needs_ffmpeg =
+      help.find("need FFmpeg's libraries, which this\nbuild lacks") != std::string::npos;
+  EXPECT_EQ(lists_files, kVideoFiles) << help;
+  EXPECT_EQ(needs_ffmpeg, !kVideoFiles) << help;
 }
 
 // The tool run with its standard input on a terminal (a pseudo-terminal the

@@ -91,15 +91,18 @@ std::string HelpTextWithoutPlugin(const std::string& problem) {
 }
 
 std::string UsageText() {
+  const std::string pipe =
+      "  ffmpeg -i in.mp4 -pix_fmt yuv420p -f yuv4mpegpipe - | tonewright | ffmpeg -i - "
+      "out.mp4\n";
   if (kVideoFiles) {
     return Usage() +
            "Filter options: see tonewright --help. To correct a video, keeping its sound:\n"
-           "  tonewright in.mp4 out.mp4\n";
+           "  tonewright in.mp4 out.mp4\n"
+           "or pipe a stream through:\n" +
+           pipe;
   }
-  return Usage() +
-         "Filter options: see tonewright --help. To correct a video, pipe it through:\n"
-         "  ffmpeg -i in.mp4 -pix_fmt yuv420p -f yuv4mpegpipe - | tonewright | ffmpeg -i - "
-         "out.mp4\n";
+  return Usage() + "Filter options: see tonewright --help. To correct a video, pipe it through:\n" +
+         pipe;
 }
 
 std::string VersionText(const std::string& plugin_path, const char* description) {
