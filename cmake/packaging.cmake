@@ -33,10 +33,13 @@ else()
       "This package holds the plug-in for the AviSynth+ frame server (both its C++- and its\n"
       "C-interface build, in separate folders), the plug-in for VapourSynth (API 4, in the\n"
       "folder a core autoloads) and tonewright, a command-line tool that runs the filter over\n"
-      "YUV4MPEG2 and raw BGRA streams, e.g. between two ffmpeg commands.")
+      "video files (decoded and encoded with FFmpeg's libraries, keeping the sound) and over\n"
+      "YUV4MPEG2 and raw BGRA streams.")
   string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
-  # The libraries the programs link (libpng, the C and C++ runtimes), as
-  # dpkg-shlibdeps finds them.
+  # The libraries the programs link (libpng, FFmpeg's libavformat,
+  # libavcodec, libavfilter and libavutil, which brings libswscale, the C
+  # and C++ runtimes), as dpkg-shlibdeps finds them: the package depends on
+  # the versions it was built with.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # What `cmake --install` does is what the package holds: under /usr, the
   # library folders as configured (configure with -DCMAKE_INSTALL_PREFIX=/usr
