@@ -171,6 +171,13 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
   // the plug-in is given.
   std::vector<std::string> notes;
   if (!source.video.conversion.empty()) notes.push_back(source.video.conversion);
+  if (kinds.video_input && !kinds.video_output &&
+      source.video.format.kind == stream::StreamKind::Bgra) {
+    notes.push_back("the video is RGB: writing raw BGRA frames of " +
+                    std::to_string(source.video.format.size.width) + "x" +
+                    std::to_string(source.video.format.size.height) +
+                    " (read them back with --format bgra --size WxH)");
+  }
   if (const auto range_note = AddLimitedRangeLevels(
           source.video.limited_range, source.video.limited_range_tag, *session.function, named)) {
     notes.push_back(*range_note);

@@ -133,10 +133,11 @@ the library, relative to its own folder.)"},
     {.id = Id::Quiet,
      .name = "quiet",
      .short_name = 'q',
-     .help = "no progress line on a terminal, and no note about the\n"
-             "output levels of a limited-range stream",
+     .help = "no progress line on a terminal, and no notes (the output\n"
+             "levels of a limited-range input, a conversion)",
      .manual = R"(No progress line (one is shown only when standard error is a terminal), and no
-note about a limited-range input.)"},
+notes: about a limited-range input, or a video file's frames converted for the
+filter or the encoder.)"},
     {.id = Id::Help,
      .name = "help",
      .short_name = 'h',

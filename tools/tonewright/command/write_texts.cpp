@@ -204,6 +204,50 @@ std::string CompletionValues() {
   return Lines(arms);
 }
 
+// What INPUT and OUTPUT can be, as the build reads and writes them.
+std::string ManualOperands() {
+  const std::string streams = R"(INPUT and OUTPUT default to standard input and standard output;
+.B \-
+names them too.
+A YUV4MPEG2 stream (4:2:0, 8\-bit) goes in and out by default, so the tool
+sits between two
+.BR ffmpeg (1)
+commands; with
+.B \-\-format bgra
+raw BGRA frames do.)";
+  if (!kVideoFiles) {
+    return streams + R"(
+.PP
+Video files need FFmpeg's libraries, which this build of the tool lacks:
+convert them into a stream and back with
+.BR ffmpeg (1).)";
+  }
+  return R"(A video file INPUT, any that FFmpeg's libraries read (told by its content), is
+decoded, its frames in presentation order with their own timestamps; a format
+other than 4:2:0 8\-bit or RGB is converted as
+.B ffmpeg \-pix_fmt yuv420p
+converts it, and the tool says so. A video file OUTPUT is encoded into the
+container its name tells, keeping the video's timestamps and colour
+description, with every other stream of INPUT (sound, subtitles, data,
+chapters, metadata) copied packet for packet. It appears only when complete:
+a failed or interrupted run leaves nothing, and an existing OUTPUT as it was.
+.PP
+.nf
+.RS
+tonewright in.mp4 out.mp4
+.RE
+.fi
+.PP
+)" + streams +
+         R"( A name ending in
+.BR .y4m ,
+a pipe, content starting with
+.B YUV4MPEG2
+and
+.B \-\-format bgra
+are streams too.)";
+}
+
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read " + path);
@@ -234,6 +278,7 @@ int Run(const std::vector<std::string>& args) {
   }
   std::string text = FileText(args[1]);
   if (args[0] == "manual") {
+    Fill(text, "@OPERANDS@", ManualOperands());
     Fill(text, "@TOOL_OPTIONS@", ManualToolOptions());
     Fill(text, "@FILTER_OPTIONS@", ManualFilterOptions());
   } else {
