@@ -92,12 +92,6 @@ std::string OutOfMemory(const stream::StreamFormat& format) {
          std::to_string(format.FrameBytes()) + " bytes";
 }
 
-// The output's own kind, which is the source's (--format names it for both
-// sides of a stream run); the filter keeps the source's size and rate.
-stream::StreamFormat OutputFormat(const SourceVideo& source) {
-  return source.format;
-}
-
 std::optional<int64_t> ProgressTotal(const std::optional<FrameOrder>& order,
                                      const SourceVideo& source) {
   if (order) return OrderLength(*order);
@@ -208,7 +202,9 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
   const PClip clip = new SourceClip(source, SourceClipLength(order, source));
   const PClip filter = CreateFilter(session, clip, named);
   stream::OutputFile file(line.output);
-  StreamFrameWriter frames(file, OutputFormat(source.video), source.video.y4m_header);
+  // The output's own kind is the source's (--format names it for both sides
+  // of a stream run); the filter keeps the source's size and rate.
+  StreamFrameWriter frames(file, source.video.format, source.video.y4m_header);
   WriteOutput(session, filter, source, order, line, report, file, frames);
 }
 

@@ -1,5 +1,6 @@
 #include "output/progress.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace tonewright {
@@ -7,6 +8,13 @@ namespace tonewright {
 namespace {
 
 constexpr std::chrono::milliseconds kInterval(250);
+
+// "40 s", "2 min 5 s": the time left, rounded up to the second.
+std::string TimeLeft(double seconds) {
+  const auto whole = static_cast<int64_t>(std::ceil(seconds));
+  if (whole < 60) return std::to_string(whole) + " s";
+  return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+}
 
 }  // namespace
 
@@ -18,6 +26,9 @@ std::string ProgressText(int64_t done, std::optional<int64_t> total, double seco
     char rate[32];
     std::snprintf(rate, sizeof(rate), ", %.1f fps", static_cast<double>(done) / seconds);
     text += rate;
+  }
+  if (seconds > 0 && done > 0 && total && *total > done) {
+    text += ", " + TimeLeft(seconds * static_cast<double>(*total - done) / done) + " left";
   }
   return text;
 }

@@ -1,5 +1,6 @@
-// The progress line on stderr: frames done, of how many when known, and the
-// rate. Shown only on a terminal, at most a few times a second.
+// The progress line on stderr: frames done, of how many when known, the
+// rate, and the time left when the total is known. Shown only on a
+// terminal, at most a few times a second.
 #ifndef LEVELWISE_TONEWRIGHT_OUTPUT_PROGRESS_H
 #define LEVELWISE_TONEWRIGHT_OUTPUT_PROGRESS_H
 
@@ -10,7 +11,8 @@
 
 namespace tonewright {
 
-// "120/300 frames, 45.2 fps" or, without a total, "120 frames, 45.2 fps".
+// "120/300 frames, 45.2 fps, 4 s left" or, without a total, "120 frames,
+// 45.2 fps".
 std::string ProgressText(int64_t done, std::optional<int64_t> total, double seconds);
 
 class Progress {
