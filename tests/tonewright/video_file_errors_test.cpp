@@ -36,6 +36,19 @@ std::string TheClip(const ScratchFolder& folder) {
   return folder.Path("clip.mkv");
 }
 
+// An AVI file whose video codec is one no library knows: the tag of its
+// MPEG-4 video renamed.
+std::string UnknownCodec(const ScratchFolder& folder) {
+  Ffmpeg("-i " + Quote(TheClip(folder)) + " -map 0:v -c:v mpeg4 -vtag XVID " +
+         Quote(folder.Path("known.avi")));
+  std::string bytes = folder.Read("known.avi");
+  for (const std::string tag : {"XVID", "xvid"}) {
+    for (size_t at = bytes.find(tag); at != std::string::npos; at = bytes.find(tag, at))
+      bytes.replace(at, tag.size(), "ZZZZ");
+  }
+  return folder.Write("unknown.avi", bytes);
+}
+
 std::vector<BadCase> BadCases() {
   return {
       {"not media", [](const ScratchFolder& f) { return f.Write("junk.mp4", "not a video"); },
@@ -46,6 +59,7 @@ std::vector<BadCase> BadCases() {
          return f.Path("sound.mka");
        },
        "out.mp4", "", 1, "sound.mka has no video stream"},
+      {"no decoder", UnknownCodec, "out.mkv", "", 1, "(codec unknown, tag ZZZZ)"},
       {"no such stream", TheClip, "out.mkv", "--video-stream 7", 1, "clip.mkv has no stream 7"},
       {"no frame decodes",
        [](const ScratchFolder& f) {

@@ -36,18 +36,19 @@ constexpr SourceCase kSources[] = {
 };
 
 // The stream path's output for what `ffmpeg -pix_fmt FORMAT` makes of the
-// clip, as frame hashes.
+// clip, as frame hashes; its report is stream.csv.
 std::vector<std::string> StreamPathFrames(const ScratchFolder& folder, const std::string& clip,
                                           const SourceCase& c) {
   const bool bgra = std::string(c.filter_input) == "bgra";
   const std::string made = folder.Path(bgra ? "stream.raw" : "stream.y4m");
   const ToolResult run =
       RunShell(folder, "ffmpeg -v error -nostdin -i " + Quote(clip) +
-                           " -map 0:v -fps_mode passthrough " + "-pix_fmt " + c.filter_input +
-                           " -f " + (bgra ? "rawvideo" : "yuv4mpegpipe") + " - | " + Tool() +
-                           " -q " + (bgra ? std::string("--format bgra --size ") + c.size : "") +
-                           " > " + Quote(made) + " 2>" + Quote(folder.Path("errors.txt")) +
-                           "; echo $? >" + Quote(folder.Path("status.txt")));
+                           " -map 0:v -fps_mode passthrough -pix_fmt " + c.filter_input + " -f " +
+                           (bgra ? "rawvideo" : "yuv4mpegpipe") + " - | " + Tool() +
+                           " -q --report " + Quote(folder.Path("stream.csv")) + " " +
+                           (bgra ? std::string("--format bgra --size ") + c.size : "") + " > " +
+                           Quote(made) + " 2>" + Quote(folder.Path("errors.txt")) + "; echo $? >" +
+                           Quote(folder.Path("status.txt")));
   EXPECT_EQ(run.status, 0) << run.errors;
   return FrameHashes(
       bgra ? "-f rawvideo -pix_fmt bgra -s " + std::string(c.size) + " -i " + Quote(made)
@@ -55,6 +56,7 @@ std::vector<std::string> StreamPathFrames(const ScratchFolder& folder, const std
       c.filter_input);
 }
 
+// --report tells the same decisions too.
 TEST(VideoFiles, LosslessOutputHoldsTheStreamPathsFrames) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
   for (const SourceCase& c : kSources) {
@@ -64,12 +66,14 @@ TEST(VideoFiles, LosslessOutputHoldsTheStreamPathsFrames) {
     const std::string out = folder.Path("out.mkv");
     Ffmpeg(Source(c.size, 12) + c.encoding + " " + Quote(clip));
     const ToolResult run =
-        RunToolLine(folder, Quote(clip) + " " + Quote(out) + " --video-codec ffv1");
+        RunToolLine(folder, Quote(clip) + " " + Quote(out) + " --video-codec ffv1 --report " +
+                                Quote(folder.Path("file.csv")));
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find(c.conversion), std::string::npos) << run.errors;
     const std::vector<std::string> ours = FrameHashes("-i " + Quote(out), c.filter_input);
     EXPECT_EQ(ours.size(), 12u);
     EXPECT_EQ(ours, StreamPathFrames(folder, clip, c));
+    EXPECT_EQ(folder.Read("file.csv"), folder.Read("stream.csv"));
     EXPECT_NE(ours, FrameHashes("-i " + Quote(clip), c.filter_input)) << "nothing was corrected";
   }
 }
