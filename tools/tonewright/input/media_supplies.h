@@ -25,7 +25,6 @@ class MediaFrames {
   MediaFrames(std::unique_ptr<media::MediaSource> source, const stream::StreamFormat& format,
               std::string name);
 
-  media::MediaSource& source() { return *source_; }
   // The next frame into `frame` (a new host frame from the pool); false at
   // the end.
   bool Next(SourceFrame& frame);
@@ -55,7 +54,6 @@ class MediaSupply final : public FrameSupply {
   const SourceFrame& Frame(int n) override;
   int64_t frames_found() const override { return next_; }
   std::string Ended() const override { return frames_.Ended(); }
-  media::MediaSource& source() { return frames_.source(); }
 
  private:
   MediaFrames frames_;
@@ -75,7 +73,6 @@ class SpooledMediaSupply final : public FrameSupply {
   const SourceFrame& Frame(int n) override;
   int64_t frames_found() const override { return static_cast<int64_t>(index_.size()); }
   std::string Ended() const override { return frames_.Ended(); }
-  media::MediaSource& source() { return frames_.source(); }
 
  private:
   struct Place {
