@@ -13,6 +13,7 @@
 #include "embedded_host/frame_access_log.h"
 #include "embedded_host/frames.h"
 #include "embedded_host/live_objects.h"
+#include "frame_memory.h"
 #include "host_access.h"
 
 using embedded_host::LogFrameAccess;
@@ -59,7 +60,7 @@ class BufferPool {
         return;
       }
     }
-    ::operator delete[](bytes, std::align_val_t(align));
+    embedded_host::FreeFrameMemory(bytes, size, align);
   }
 
  private:
@@ -92,7 +93,7 @@ long PooledFrameBuffers() {
 
 BYTE* HostFrameAccess::AllocateBuffer(size_t size, size_t align) {
   if (BYTE* reused = Pool().Take(size, align)) return reused;
-  return static_cast<BYTE*>(::operator new[](size == 0 ? 1 : size, std::align_val_t(align)));
+  return embedded_host::AllocateFrameMemory(size, align);
 }
 
 VideoFrame* HostFrameAccess::Create(BYTE* buffer, size_t size, size_t align, const Plane* planes,

@@ -132,6 +132,31 @@ TEST(FramePool, KeepsOnlyAFewBuffers) {
   EXPECT_LE(embedded_host::PooledFrameBuffers(), 8);
 }
 
+// Frames of a large memory page or more (2 MiB, commonly) are placed for
+// large pages: each has every byte of its rows to itself, and those the pool
+// has no room for are freed as they were taken.
+TEST(FramePool, FramesAroundALargePageAreWholeAndFreedAsTaken) {
+  ScriptEnvironment env;
+  for (const int height : {511, 512, 513}) {
+    SCOPED_TRACE(height);
+    const VideoInfo vi = MakeVideoInfo(VideoInfo::CS_BGR32, 1024, height);
+    const size_t frame_bytes = size_t{4096} * static_cast<size_t>(height);
+    {
+      std::vector<PVideoFrame> frames;
+      for (int i = 0; i < 10; ++i) {
+        frames.push_back(env.NewVideoFrame(vi, 64));
+        std::memset(frames.back()->GetWritePtr(), i, frame_bytes);
+      }
+      for (int i = 0; i < 10; ++i) {
+        const BYTE* bytes = frames[static_cast<size_t>(i)]->GetReadPtr();
+        EXPECT_EQ(bytes[0], i);
+        EXPECT_EQ(bytes[frame_bytes - 1], i);
+      }
+    }
+    EXPECT_LE(embedded_host::PooledFrameBuffers(), 8);
+  }
+}
+
 // Rows and pitches are ints in the interface: a frame whose rows would not
 // fit one is refused plainly instead of wrapping around.
 TEST(NewVideoFrame, RefusesRowsLongerThanAnInt) {

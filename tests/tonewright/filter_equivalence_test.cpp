@@ -59,6 +59,10 @@ std::vector<EquivalenceCase> Cases() {
        {"--order", "4-0", "--p", "MEDIAN"},
        {{"p", "MEDIAN"}},
        {4, 3, 2, 1, 0}},
+      // Frames of over 2 MiB, a common large memory page, which the host
+      // holds in memory of its own kind.
+      {"y4m, frames over a large page", false, 1280, 1104, 3, {}, {}, {}},
+      {"bgra, frames over a large page", true, 768, 720, 3, {}, {}, {}},
   };
 }
 
