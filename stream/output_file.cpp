@@ -92,7 +92,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& operand, Staging staging) {
+OutputFile::OutputFile(const std::string& operand, Staging staging, KeepPartial keep)
+    : keep_(keep) {
   if (operand == "-") {
     name_ = "standard output";
     fd_ = STDOUT_FILENO;
@@ -115,7 +116,32 @@ OutputFile::OutputFile(const std::string& operand, Staging staging) {
   }
   path_ = FollowLinks(operand);
   folder_ = FolderOf(path_);
+  if (existed_) RefuseUnwritable();
   Stage(staging, existed_ ? existing.st_mode & 07777 : NewFileMode());
+  if (existed_) KeepOwner(existing);
+}
+
+// Replacing goes through the folder, which the file's own permissions do not
+// guard: a file the user could not write in place is not replaced either.
+void OutputFile::RefuseUnwritable() const {
+  if (faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) {
+    throw SystemError("replace", name_);
+  }
+}
+
+// The new file is made by this user; it takes the old one's owner and group
+// where the system allows (root, or a group the user is in), and a file whose
+// owner it cannot take is not replaced. The mode is set again afterwards, as
+// a change of owner clears the set-user-ID bits.
+void OutputFile::KeepOwner(const struct stat& existing) {
+  // A group the user is not in stays out of reach; the owner is what counts.
+  if (fchown(fd_, existing.st_uid, existing.st_gid) != 0 && existing.st_uid != geteuid()) {
+    Discard();
+    close(fd_);
+    fd_ = -1;
+    throw StreamError("cannot replace " + name_ + ": it belongs to another user");
+  }
+  fchmod(fd_, existing.st_mode & 07777);
 }
 
 void OutputFile::Stage(Staging staging, mode_t mode) {
@@ -124,8 +150,6 @@ void OutputFile::Stage(Staging staging, mode_t mode) {
     fd_ = OpenUnnamedFile(folder_, mode);
     if (fd_ >= 0) {
       unnamed_ = true;
-      // The umask applies at creation; a replaced file keeps its own mode.
-      if (existed_) fchmod(fd_, mode);
       return;
     }
     if (errno != EOPNOTSUPP) CannotCreate();
@@ -174,17 +198,42 @@ void OutputFile::Commit() {
   if (staged_) Publish();
 }
 
-void OutputFile::Abandon() {
-  if (!staged_) return;
+OutputFile::Left OutputFile::Abandon() {
+  if (!staged_) return Left::Written;
   if (existed_) {
     Discard();
-  } else {
-    Publish();
+    return Left::AsItWas;
   }
+  if (keep_ == KeepPartial::No || written_directly_) {
+    Discard();
+    return Left::Nothing;
+  }
+  return KeepWithoutReplacing();
+}
+
+// A failed run found no file under OUTPUT's name; it keeps its whole records
+// there only while that is still so. A file made there since, perhaps by a
+// run that succeeded, is another program's and stays.
+OutputFile::Left OutputFile::KeepWithoutReplacing() {
+  if (ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) throw SystemError("finish", name_);
+  const bool linked = LinkWithoutReplacing();
+  Discard();
+  return linked ? Left::Partial : Left::Appeared;
+}
+
+// Links never replace: the name is taken only if nothing has it.
+bool OutputFile::LinkWithoutReplacing() {
+  const int result =
+      unnamed_ ? NameUnnamedFile(fd_, path_) : link(temporary_.c_str(), path_.c_str());
+  if (result == 0) return true;
+  if (errno == EEXIST) return false;
+  throw SystemError("finish", name_);
 }
 
 void OutputFile::Publish() {
-  if (ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) throw SystemError("finish", name_);
+  if (!written_directly_ && ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) {
+    throw SystemError("finish", name_);
+  }
   if (!unnamed_) {
     if (rename(temporary_.c_str(), path_.c_str()) != 0) throw SystemError("finish", name_);
     ForgetTemporary(temporary_);

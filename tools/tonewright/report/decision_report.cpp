@@ -143,9 +143,12 @@ std::string DecisionReport::KeepAfterFailure(int64_t frames_written) {
   for (stream::OutputFile* file : {report_.get(), plot_.get()}) {
     if (!file) continue;
     try {
-      const bool existed = file->replaces_existing();
-      file->Abandon();
-      if (existed) message += "; " + file->name() + " left as it was";
+      using Left = stream::OutputFile::Left;
+      const Left left = file->Abandon();
+      if (left == Left::AsItWas) message += "; " + file->name() + " left as it was";
+      if (left == Left::Appeared) {
+        message += "; nothing kept: " + file->name() + " appeared during the run";
+      }
     } catch (const std::exception& error) {
       message += std::string("; ") + error.what();
     }
