@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "stream/standard_streams.h"
 #include "stream/stream_error.h"
 #include "stream/unnamed_file.h"
 
@@ -106,6 +107,7 @@ OutputFile::OutputFile(const std::string& operand, Staging staging, KeepPartial 
   // A link loop, a folder that cannot be searched and the like: the name
   // cannot be written, and must not be replaced behind the user's back.
   if (!existed_ && errno != ENOENT) throw SystemError("write", name_);
+  if (existed_) RefuseClosedStream(existing);
   if (existed_ && S_ISDIR(existing.st_mode)) {
     throw StreamError("cannot write " + name_ + ": it is a directory");
   }
@@ -119,6 +121,14 @@ OutputFile::OutputFile(const std::string& operand, Staging staging, KeepPartial 
   if (existed_) RefuseUnwritable();
   Stage(staging, existed_ ? existing.st_mode & 07777 : NewFileMode());
   if (existed_) KeepOwner(existing);
+}
+
+// A name for a standard stream the caller closed would reach the pipe that
+// holds its place: the frames would go nowhere.
+void OutputFile::RefuseClosedStream(const struct stat& existing) const {
+  if (const auto stream = ClosedStandardStream(existing)) {
+    throw StreamError("cannot write " + name_ + ": " + *stream + " is closed");
+  }
 }
 
 // Replacing goes through the folder, which the file's own permissions do not

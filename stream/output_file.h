@@ -95,6 +95,7 @@ class OutputFile {
   void Stage(Staging staging, mode_t mode);
   void OpenNamed(mode_t mode);
   [[noreturn]] void CannotCreate() const;
+  void RefuseClosedStream(const struct stat& existing) const;
   void RefuseUnwritable() const;
   void KeepOwner(const struct stat& existing);
   void Publish();
