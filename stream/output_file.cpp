@@ -1,6 +1,7 @@
 #include "stream/output_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,11 +141,10 @@ void OutputFile::RefuseUnwritable() const {
 }
 
 // The new file is made by this user; it takes the old one's owner and group
-// where the system allows (root, or a group the user is in), and a file whose
-// owner it cannot take is not replaced. The mode is set again afterwards, as
-// a change of owner clears the set-user-ID bits.
+// where the system allows (root), and a file whose owner it cannot take is
+// not replaced; a group the user is not in may be lost. The mode is set
+// afterwards, as a change of owner clears the set-user-ID bits.
 void OutputFile::KeepOwner(const struct stat& existing) {
-  // A group the user is not in stays out of reach; the owner is what counts.
   if (fchown(fd_, existing.st_uid, existing.st_gid) != 0 && existing.st_uid != geteuid()) {
     Discard();
     close(fd_);
@@ -231,10 +231,13 @@ OutputFile::Left OutputFile::KeepWithoutReplacing() {
   return linked ? Left::Partial : Left::Appeared;
 }
 
-// Links never replace: the name is taken only if nothing has it.
+// Links never replace: the name is taken only if nothing has it. A file
+// system without hard links may still rename without replacing.
 bool OutputFile::LinkWithoutReplacing() {
-  const int result =
-      unnamed_ ? NameUnnamedFile(fd_, path_) : link(temporary_.c_str(), path_.c_str());
+  int result = unnamed_ ? NameUnnamedFile(fd_, path_) : link(temporary_.c_str(), path_.c_str());
+  if (result != 0 && !unnamed_ && (errno == EPERM || errno == EOPNOTSUPP)) {
+    result = renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
+  }
   if (result == 0) return true;
   if (errno == EEXIST) return false;
   throw SystemError("finish", name_);
