@@ -427,7 +427,9 @@ TEST(Report, APipeTakesNoReportBesideTheInputOrTheFrames) {
                      ToolProcess::Output::Inherited, folder.Path("errors.txt"));
     tool.Send(clip.Stream());
     tool.EndInput();
-    EXPECT_EQ(tool.Wait(), 1);
+    // A tool that writes into its input's pipe keeps it open and never sees
+    // its end: the limit turns that hang into a failure.
+    EXPECT_EQ(tool.WaitAtMost(50), 1);
     EXPECT_EQ(folder.Read("errors.txt"),
               "tonewright: --report is the same file as INPUT (/dev/stdin); write to another "
               "file\n");
