@@ -1,6 +1,5 @@
 #include "run_tonewright.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "report/decision_report.h"
 #include "shared/frame_layout.h"
 #include "shared/tool_error.h"
+#include "stream/file_identity.h"
 #include "stream/input_file.h"
 #include "stream/output_file.h"
 #include "stream/stream_error.h"
@@ -31,15 +31,13 @@ namespace tonewright {
 namespace {
 
 // Writing the output over the input while reading it would destroy the
-// input, so an OUTPUT ("-" for standard output, redirected there too) that is
-// the INPUT file is refused (ErrorCases.FilesThatCannotBeUsedAreNamed).
+// input, and writing into the pipe it comes from would feed the frames back
+// in, so an OUTPUT that is the INPUT file or pipe, however named ("-" for
+// standard output, redirected there too), is refused
+// (ErrorCases.FilesThatCannotBeUsedAreNamed).
 void RefuseSameFile(const stream::InputFile& input, const std::string& output_operand) {
-  if (!S_ISREG(input.status().st_mode)) return;
-  struct stat output {};
-  const int found =
-      output_operand == "-" ? fstat(STDOUT_FILENO, &output) : stat(output_operand.c_str(), &output);
-  if (found == 0 && output.st_dev == input.status().st_dev &&
-      output.st_ino == input.status().st_ino) {
+  const auto output = stream::FileStatus(output_operand, STDOUT_FILENO);
+  if (output && stream::SameFile(input.status(), *output)) {
     throw ToolError("OUTPUT is the same file as INPUT (" + input.name() +
                     "); write to another file");
   }
@@ -96,8 +94,12 @@ void WriteStream(PluginSession& session, const PClip& filter, SourceInput& sourc
   };
   try {
     output.WriteHeader();
-    progress.Finish(
-        RunFrames(session, filter, *source.supply, FrameSequence(order), output, progress, report));
+    const int64_t written =
+        RunFrames(session, filter, *source.supply, FrameSequence(order), output, progress, report);
+    // Every file complete before any is made: a report that cannot be
+    // written leaves an existing OUTPUT as it was.
+    report.Finish(written);
+    progress.Finish(written);
   } catch (const ToolError& error) {
     fail(error.what());
   } catch (const stream::StreamError& error) {
@@ -108,7 +110,7 @@ void WriteStream(PluginSession& session, const PClip& filter, SourceInput& sourc
     fail(OutOfMemory(source.video.format));
   }
   output.Commit();
-  report.Commit(output.frames_written());
+  report.Commit();
 }
 
 void FilterStream(PluginSession& session, std::vector<embedded_host::NamedArgument> named,
