@@ -1,6 +1,7 @@
 #include "stream/output_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "stream/standard_streams.h"
 #include "stream/stream_error.h"
 #include "stream/unnamed_file.h"
 
@@ -92,8 +94,8 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& operand, Staging staging, KeepPartial keep_partial)
-    : keep_partial_(keep_partial) {
+OutputFile::OutputFile(const std::string& operand, Staging staging, KeepPartial keep)
+    : keep_(keep) {
   if (operand == "-") {
     name_ = "standard output";
     fd_ = STDOUT_FILENO;
@@ -106,6 +108,7 @@ OutputFile::OutputFile(const std::string& operand, Staging staging, KeepPartial 
   // A link loop, a folder that cannot be searched and the like: the name
   // cannot be written, and must not be replaced behind the user's back.
   if (!existed_ && errno != ENOENT) throw SystemError("write", name_);
+  if (existed_) RefuseClosedStream(existing);
   if (existed_ && S_ISDIR(existing.st_mode)) {
     throw StreamError("cannot write " + name_ + ": it is a directory");
   }
@@ -116,7 +119,39 @@ OutputFile::OutputFile(const std::string& operand, Staging staging, KeepPartial 
   }
   path_ = FollowLinks(operand);
   folder_ = FolderOf(path_);
+  if (existed_) RefuseUnwritable();
   Stage(staging, existed_ ? existing.st_mode & 07777 : NewFileMode());
+  if (existed_) KeepOwner(existing);
+}
+
+// A name for a standard stream the caller closed would reach the pipe that
+// holds its place: the frames would go nowhere.
+void OutputFile::RefuseClosedStream(const struct stat& existing) const {
+  if (const auto stream = ClosedStandardStream(existing)) {
+    throw StreamError("cannot write " + name_ + ": " + *stream + " is closed");
+  }
+}
+
+// Replacing goes through the folder, which the file's own permissions do not
+// guard: a file the user could not write in place is not replaced either.
+void OutputFile::RefuseUnwritable() const {
+  if (faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) {
+    throw SystemError("replace", name_);
+  }
+}
+
+// The new file is made by this user; it takes the old one's owner and group
+// where the system allows (root), and a file whose owner it cannot take is
+// not replaced; a group the user is not in may be lost. The mode is set
+// afterwards, as a change of owner clears the set-user-ID bits.
+void OutputFile::KeepOwner(const struct stat& existing) {
+  if (fchown(fd_, existing.st_uid, existing.st_gid) != 0 && existing.st_uid != geteuid()) {
+    Discard();
+    close(fd_);
+    fd_ = -1;
+    throw StreamError("cannot replace " + name_ + ": it belongs to another user");
+  }
+  fchmod(fd_, existing.st_mode & 07777);
 }
 
 void OutputFile::Stage(Staging staging, mode_t mode) {
@@ -125,8 +160,6 @@ void OutputFile::Stage(Staging staging, mode_t mode) {
     fd_ = OpenUnnamedFile(folder_, mode);
     if (fd_ >= 0) {
       unnamed_ = true;
-      // The umask applies at creation; a replaced file keeps its own mode.
-      if (existed_) fchmod(fd_, mode);
       return;
     }
     if (errno != EOPNOTSUPP) CannotCreate();
@@ -175,19 +208,43 @@ void OutputFile::Commit() {
   if (staged_) Publish();
 }
 
-void OutputFile::Abandon() {
-  if (!staged_) return;
-  if (existed_ || keep_partial_ == KeepPartial::No) {
+OutputFile::Left OutputFile::Abandon() {
+  if (!staged_) return Left::Written;
+  if (existed_) {
     Discard();
-  } else {
-    Publish();
+    return Left::AsItWas;
   }
+  if (keep_ == KeepPartial::No || written_directly_) {
+    Discard();
+    return Left::Nothing;
+  }
+  return KeepWithoutReplacing();
+}
+
+// A failed run found no file under OUTPUT's name; it keeps its whole records
+// there only while that is still so. A file made there since, perhaps by a
+// run that succeeded, is another program's and stays.
+OutputFile::Left OutputFile::KeepWithoutReplacing() {
+  if (ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) throw SystemError("finish", name_);
+  const bool linked = LinkWithoutReplacing();
+  Discard();
+  return linked ? Left::Partial : Left::Appeared;
+}
+
+// Links never replace: the name is taken only if nothing has it. A file
+// system without hard links may still rename without replacing.
+bool OutputFile::LinkWithoutReplacing() {
+  int result = unnamed_ ? NameUnnamedFile(fd_, path_) : link(temporary_.c_str(), path_.c_str());
+  if (result != 0 && !unnamed_ && (errno == EPERM || errno == EOPNOTSUPP)) {
+    result = renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
+  }
+  if (result == 0) return true;
+  if (errno == EEXIST) return false;
+  throw SystemError("finish", name_);
 }
 
 void OutputFile::Publish() {
-  // A writer of its own (descriptor()) leaves the file as it should be.
-  if (keep_partial_ == KeepPartial::Yes &&
-      ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) {
+  if (!written_directly_ && ftruncate(fd_, static_cast<off_t>(complete_bytes_)) != 0) {
     throw SystemError("finish", name_);
   }
   if (!unnamed_) {

@@ -4,7 +4,12 @@
 // - a run that succeeds replaces OUTPUT with it (Commit);
 // - a run that fails (Abandon) leaves an existing OUTPUT as it was and
 //   discards what it wrote, or, when OUTPUT did not exist, keeps the whole
-//   records written so far under OUTPUT's name;
+//   records written so far under OUTPUT's name, but only while nothing has
+//   that name: a file another program made there meanwhile is never
+//   replaced by a failed run (KeepPartial::No keeps nothing at all);
+// - an existing file the user may not write, or whose owner the new file
+//   could not keep, is refused when OUTPUT is opened; a replaced file keeps
+//   its mode;
 // - Ctrl-C, termination or kill -9 leave an existing OUTPUT as it was and no
 //   file behind.
 // On Linux the file has no name until the end (O_TMPFILE), so nothing is
@@ -18,6 +23,8 @@
 // and a new OUTPUT.
 #ifndef LEVELWISE_STREAM_OUTPUT_FILE_H
 #define LEVELWISE_STREAM_OUTPUT_FILE_H
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,14 +41,23 @@ class OutputFile {
   // the system can, else as a hidden temporary file; or as the temporary file
   // from the start.
   enum class Staging { Unnamed, Named };
-  // Whether a failed run keeps, for a new OUTPUT, the whole records written
-  // so far (a stream of frames), or nothing (an encoded file, which is of no
-  // use without its end).
+  // Whether a failed run keeps the whole records written so far in a new
+  // file (Yes), or keeps nothing, for a file that is of no use unless
+  // complete, such as a video container finished only at its end (No).
   enum class KeepPartial { Yes, No };
+  // What Abandon left under OUTPUT's name.
+  enum class Left {
+    AsItWas,   // the existing file, untouched
+    Partial,   // the whole records written, in a new file
+    Nothing,   // no file: KeepPartial::No
+    Appeared,  // a file another program made during the run, untouched
+    Written,   // standard output, a pipe or a device had the records
+  };
 
-  // Throws StreamError when the file cannot be created.
+  // Throws StreamError when the file cannot be created, or is an existing
+  // one that may not be replaced.
   explicit OutputFile(const std::string& operand, Staging staging = Staging::Unnamed,
-                      KeepPartial keep_partial = KeepPartial::Yes);
+                      KeepPartial keep = KeepPartial::Yes);
   // Discards the file made unless Commit() or Abandon() gave it its name.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -50,32 +66,41 @@ class OutputFile {
   const std::string& name() const { return name_; }
   // True when OUTPUT is an existing file that only a successful run replaces.
   bool replaces_existing() const { return staged_ && existed_; }
-  KeepPartial keep_partial() const { return keep_partial_; }
 
   // Writes one whole record (a header or a frame); throws StreamError when it
   // cannot, in which case the record does not count.
   void WriteRecord(const void* data, size_t size);
   // One record whose bytes are `pieces`, one after another.
   void WriteRecord(std::span<const ConstByteSpan> pieces);
-  // For a writer that writes, and seeks, on its own: with KeepPartial::No,
-  // Commit makes the whole file, as the writer left it, OUTPUT.
-  int descriptor() const { return fd_; }
   // A pipe's buffer made to hold up to `bytes` (stream::WidenPipe).
   void WidenPipe(size_t bytes) { stream::WidenPipe(fd_, bytes); }
+  // The descriptor the file is written on, for a writer that writes and
+  // seeks by itself (open for reading too where the file is staged). Bytes
+  // written through it count as complete only on Commit: once it has been
+  // asked for, Abandon keeps nothing of a new file, and Commit keeps the file
+  // as it stands rather than cut it to the records written.
+  int descriptor() const {
+    written_directly_ = true;
+    return fd_;
+  }
 
   // The run succeeded: the records written become OUTPUT, cutting off any
   // part of a record that failed. Throws StreamError when that fails.
   void Commit();
-  // The run failed: see the rules above (with KeepPartial::No a new OUTPUT
-  // is not made either). Throws StreamError when keeping the whole records
-  // fails.
-  void Abandon();
+  // The run failed: see the rules above. Throws StreamError when keeping the
+  // whole records fails.
+  Left Abandon();
 
  private:
   void Stage(Staging staging, mode_t mode);
   void OpenNamed(mode_t mode);
   [[noreturn]] void CannotCreate() const;
+  void RefuseClosedStream(const struct stat& existing) const;
+  void RefuseUnwritable() const;
+  void KeepOwner(const struct stat& existing);
   void Publish();
+  Left KeepWithoutReplacing();
+  bool LinkWithoutReplacing();
   void NameAndReplace();
   void Discard();
 
@@ -88,7 +113,8 @@ class OutputFile {
   bool staged_ = false;   // a file of its own is being written, not yet named
   bool unnamed_ = false;  // and it has no name at all
   bool existed_ = false;
-  KeepPartial keep_partial_ = KeepPartial::Yes;
+  KeepPartial keep_ = KeepPartial::Yes;
+  mutable bool written_directly_ = false;  // through descriptor()
   int64_t complete_bytes_ = 0;
 };
 

@@ -1,9 +1,10 @@
 #include "correction/frame_statistics.h"
 
 #include <algorithm>
+#include <concepts>
 
-#include "correction/frame_scan.h"
 #include "correction/int32_arithmetic.h"
+#include "correction/statistics_kernels.h"
 
 namespace correction {
 
@@ -29,8 +30,9 @@ void CopyRun(const uint32_t* bins, int run, SceneSignature& signature) {
 
 // Within the frames that KernelsFor leaves to the summaries, running counts
 // stay below 2^31 and only grow, so the bin in which they first reach half
-// holds the level where they do.
-template <class CountBinLevels>
+// holds the level where they do; count_bin_levels(bin, levels) counts
+// that bin's eight levels into levels[0..7].
+template <std::invocable<int, uint32_t*> CountBinLevels>
 int32_t MedianFromBins(const uint32_t* bins, int32_t pixel_count, CountBinLevels count_bin_levels) {
   const int64_t half = pixel_count / 2;
   int64_t running = 0;
@@ -57,7 +59,7 @@ unsigned NeedsFor(MeasureMode mode) {
   return kScanRange | kScanSum;
 }
 
-template <class CountBinLevels>
+template <std::invocable<int, uint32_t*> CountBinLevels>
 int32_t MeasuredLevel(MeasureMode mode, int32_t white_point, int64_t sum, const uint32_t* bins,
                       bool counted_levels, const int32_t* levels, int32_t pixel_count,
                       CountBinLevels count_bin_levels) {

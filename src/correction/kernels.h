@@ -6,8 +6,8 @@
 #include <span>
 
 #include "correction/cpu_features.h"
-#include "correction/frame_scan.h"
 #include "correction/map_bytes.h"
+#include "correction/statistics_kernels.h"
 
 namespace correction {
 

@@ -3,6 +3,8 @@
 // odd sizes and frames larger than the reader's buffer included, whichever
 // way the frame's bytes are taken. And OUTPUT changes as each way of ending
 // a run promises.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -206,6 +208,10 @@ struct EndingCase {
   bool existed;
   enum { Committed, Abandoned, Dropped } ending;
   std::string left;  // what OUTPUT holds afterwards; "-" when there is none
+  OutputFile::KeepPartial keep = OutputFile::KeepPartial::Yes;
+  bool appears = false;             // another program makes OUTPUT during the run
+  bool through_descriptor = false;  // the bytes go through descriptor()
+  std::optional<OutputFile::Left> abandoned = std::nullopt;  // what Abandon says
 };
 
 // What each way of ending leaves, for both ways of making the file: with no
@@ -214,11 +220,26 @@ struct EndingCase {
 TEST(OutputFile, CommitAndAbandonLeaveWhatTheyPromise) {
   const std::vector<EndingCase> cases = {
       {"new, committed", false, EndingCase::Committed, "new"},
-      {"new, abandoned: the whole records stay", false, EndingCase::Abandoned, "new"},
+      {"new, abandoned: the whole records stay", false, EndingCase::Abandoned, "new",
+       OutputFile::KeepPartial::Yes, false, false, OutputFile::Left::Partial},
       {"new, dropped (Ctrl-C)", false, EndingCase::Dropped, "-"},
       {"existing, committed", true, EndingCase::Committed, "new"},
-      {"existing, abandoned: left as it was", true, EndingCase::Abandoned, "old"},
+      {"existing, abandoned: left as it was", true, EndingCase::Abandoned, "old",
+       OutputFile::KeepPartial::Yes, false, false, OutputFile::Left::AsItWas},
       {"existing, dropped", true, EndingCase::Dropped, "old"},
+      {"new, all or nothing, abandoned", false, EndingCase::Abandoned, "-",
+       OutputFile::KeepPartial::No, false, false, OutputFile::Left::Nothing},
+      {"new, all or nothing, committed", false, EndingCase::Committed, "new",
+       OutputFile::KeepPartial::No},
+      {"new, made by another program meanwhile, abandoned: it stays", false, EndingCase::Abandoned,
+       "other", OutputFile::KeepPartial::Yes, true, false, OutputFile::Left::Appeared},
+      {"new, written through the descriptor, committed", false, EndingCase::Committed, "new",
+       OutputFile::KeepPartial::Yes, false, true},
+      {"new, written through the descriptor, abandoned: nothing counts", false,
+       EndingCase::Abandoned, "-", OutputFile::KeepPartial::Yes, false, true,
+       OutputFile::Left::Nothing},
+      {"existing, written through the descriptor, committed", true, EndingCase::Committed, "new",
+       OutputFile::KeepPartial::Yes, false, true},
   };
   for (const auto staging : {OutputFile::Staging::Unnamed, OutputFile::Staging::Named}) {
     for (const EndingCase& c : cases) {
@@ -227,16 +248,23 @@ TEST(OutputFile, CommitAndAbandonLeaveWhatTheyPromise) {
       ScratchFolder folder;
       if (c.existed) folder.Write("out", "old");
       {
-        OutputFile output(folder.Path("out"), staging);
+        OutputFile output(folder.Path("out"), staging, c.keep);
         EXPECT_EQ(output.replaces_existing(), c.existed);
-        output.WriteRecord("new", 3);
+        if (c.through_descriptor) {
+          ASSERT_EQ(pwrite(output.descriptor(), "new", 3, 0), 3);
+        } else {
+          output.WriteRecord("new", 3);
+        }
         // While it is written, the new file shows in the folder only as a
         // temporary file.
         const size_t visible =
             (c.existed ? 1 : 0) + (staging == OutputFile::Staging::Named ? 1 : 0);
         EXPECT_EQ(Entries(folder).size(), visible);
+        if (c.appears) folder.Write("out", "other");
         if (c.ending == EndingCase::Committed) output.Commit();
-        if (c.ending == EndingCase::Abandoned) output.Abandon();
+        if (c.ending == EndingCase::Abandoned) {
+          EXPECT_EQ(output.Abandon(), c.abandoned);
+        }
       }
       const std::vector<std::string> entries =
           c.left == "-" ? std::vector<std::string>{} : std::vector<std::string>{"out"};

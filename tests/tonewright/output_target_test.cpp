@@ -72,15 +72,47 @@ TEST(OutputTarget, ASymbolicLinkIsWrittenThroughAndStaysALink) {
   }
 }
 
+struct ClosedCase {
+  const char* name;
+  std::string args;     // "{dir}" stands for the scratch folder
+  std::string message;  // likewise
+};
+
+// However standard output is named, a closed one takes no frames, and no file
+// is made in its place.
 TEST(OutputTarget, AClosedStandardOutputIsAnError) {
-  ScratchFolder folder;
-  folder.Write("input.bin", Clip().Stream());
-  const ToolResult result = RunShell(folder, Tool() + " " + Quote(folder.Path("input.bin")) +
-                                                 " >&- 2>" + Quote(folder.Path("errors.txt")) +
-                                                 "; echo $? >" + Quote(folder.Path("status.txt")));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors,
-            "tonewright: cannot write standard output: Bad file descriptor; 0 frames written\n");
+  const std::string in = "{dir}/input.bin";
+  const std::vector<ClosedCase> cases = {
+      {"OUTPUT left out", in,
+       "cannot write standard output: Bad file descriptor; 0 frames written"},
+      {"-", in + " -", "cannot write standard output: Bad file descriptor; 0 frames written"},
+      {"/dev/stdout", in + " /dev/stdout", "cannot write /dev/stdout: standard output is closed"},
+      {"/dev/fd/1", in + " /dev/fd/1", "cannot write /dev/fd/1: standard output is closed"},
+      {"/proc/self/fd/1", in + " /proc/self/fd/1",
+       "cannot write /proc/self/fd/1: standard output is closed"},
+      {"a link to /dev/stdout", in + " {dir}/link.y4m",
+       "cannot write {dir}/link.y4m: standard output is closed"},
+      {"the report on /dev/stdout", "--report /dev/stdout " + in + " {dir}/frames.y4m",
+       "cannot write /dev/stdout: standard output is closed"},
+  };
+  for (const ClosedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("input.bin", Clip().Stream());
+    std::filesystem::create_symlink("/dev/stdout", folder.Path("link.y4m"));
+    const std::string dir = folder.Path("").substr(0, folder.Path("").size() - 1);
+    const auto in_folder = [&](std::string text) {
+      for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+        text.replace(at, 5, dir);
+      return text;
+    };
+    const ToolResult result = RunShell(
+        folder, Tool() + " " + in_folder(c.args) + " >&- 2>" + Quote(folder.Path("errors.txt")) +
+                    "; echo $? >" + Quote(folder.Path("status.txt")));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "tonewright: " + in_folder(c.message) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("frames.y4m")));
+  }
 }
 
 std::string RunWithErrors(const ScratchFolder& folder, const std::string& output) {
@@ -201,6 +233,38 @@ TEST(OutputTarget, ARunKilledOutrightLeavesNothingBehind) {
       EXPECT_EQ(folder.Read("out/output.y4m"), "precious");
     }
   }
+}
+
+// A failed run that found no OUTPUT keeps its whole frames only while no
+// file has that name: here another run completes OUTPUT while this one waits
+// for its input, and this one then fails on a cut frame.
+TEST(OutputTarget, AFailedRunKeepsNothingOverAFileMadeDuringIt) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.Path("out"));
+  const std::string output = folder.Path("out/output.y4m");
+  const std::string other = "what another run completed meanwhile";
+  {
+    ToolProcess tool({"-", output}, ToolProcess::Output::Inherited, folder.Path("errors.txt"));
+    const size_t first_frame_end = Clip().HeaderLine().size() + 1 + 6 + 48;
+    tool.Send(Clip().Stream().substr(0, first_frame_end));
+    // Polled until a deadline far beyond any start on a loaded machine: the
+    // deadline only turns a tool that never opens its output into a failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    while (!HasFileOpenIn(tool.pid(), folder.Path("out")) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    folder.Write("out/output.y4m", other);
+    tool.Send("FRAME\n" + std::string(10, 'x'));
+    tool.EndInput();
+    EXPECT_EQ(tool.Wait(), 1);
+  }
+  EXPECT_EQ(folder.Read("errors.txt"),
+            "tonewright: standard input: truncated last frame: frame 1 has 10 of 48 bytes; "
+            "nothing kept: " +
+                output + " appeared during the run\n");
+  EXPECT_EQ(folder.Read("out/output.y4m"), other);
+  EXPECT_EQ(Entries(folder.Path("out")), std::vector<std::string>{"output.y4m"});
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <numeric>
 
 #include "end_to_end/reference_filter.h"
+#include "expected_output.h"
 #include "report_rows.h"
 #include "test_streams.h"
 #include "tool_run.h"
@@ -364,6 +366,21 @@ TEST(Report, FilesThatCannotBeWrittenAreRefusedBeforeAnyFrame) {
        "--report - would share standard output with the frames; name a file for one of them"},
       {"plot on standard output with the frames", "", "--plot - {dir}/input.bin - >>/dev/null", 2,
        "--plot - would share standard output with the frames; name a file for one of them"},
+      {"report over the input named /dev/stdin", "",
+       "--report /dev/stdin - {dir}/output.bin <{dir}/input.bin", 1,
+       "--report is the same file as INPUT (/dev/stdin); write to another file"},
+      {"plot over the input named /dev/fd/0", "",
+       "--plot /dev/fd/0 - {dir}/output.bin <{dir}/input.bin", 1,
+       "--plot is the same file as INPUT (/dev/fd/0); write to another file"},
+      {"report on standard output by name, with the frames", "",
+       "{dir}/input.bin - --report /dev/stdout >>{dir}/output.bin", 1,
+       "--report is the same file as OUTPUT (/dev/stdout); write to another file"},
+      {"plot on /proc/self/fd/1, with the frames", "",
+       "--plot /proc/self/fd/1 {dir}/input.bin - >>{dir}/output.bin", 1,
+       "--plot is the same file as OUTPUT (/proc/self/fd/1); write to another file"},
+      {"report on standard output, redirected to OUTPUT", "",
+       "--report - {dir}/input.bin {dir}/output.bin >>{dir}/output.bin", 1,
+       "--report is the same file as OUTPUT (standard output); write to another file"},
       {"report and plot on standard output", "", files + "--report - --plot -", 2,
        "--plot - would share standard output with --report; name a file for one of them"},
       {"report given twice", "", files + "--report {dir}/a.csv --report={dir}/b.csv", 2,
@@ -387,6 +404,7 @@ TEST(Report, FilesThatCannotBeWrittenAreRefusedBeforeAnyFrame) {
     EXPECT_EQ(result.errors, "tonewright: " + InFolder(c.message, folder) + "\n");
     for (const char* name : {"output.bin", "report.csv", "plot.png"})
       EXPECT_EQ(folder.Read(name), kPrecious) << name;
+    EXPECT_TRUE(folder.Read("input.bin") == clip.Stream()) << "the input was written over";
     std::vector<std::string> after = folder.Names();
     after.erase(std::remove_if(after.begin(), after.end(),
                                [](const std::string& name) {
@@ -394,6 +412,92 @@ TEST(Report, FilesThatCannotBeWrittenAreRefusedBeforeAnyFrame) {
                                }),
                 after.end());
     EXPECT_EQ(after, before) << "a file was made or left behind";
+  }
+}
+
+// A pipe is one file too: a report into the pipe the input comes from would
+// feed itself back in, and one into the pipe the frames go to would be mixed
+// into them.
+TEST(Report, APipeTakesNoReportBesideTheInputOrTheFrames) {
+  const Y4mClip clip = MakeY4mClip(8, 4, 3, 5);
+  {
+    SCOPED_TRACE("the input's pipe");
+    ScratchFolder folder;
+    ToolProcess tool({"--report", "/dev/stdin", "-", folder.Path("frames.y4m")},
+                     ToolProcess::Output::Inherited, folder.Path("errors.txt"));
+    tool.Send(clip.Stream());
+    tool.EndInput();
+    // A tool that writes into its input's pipe keeps it open and never sees
+    // its end: the limit turns that hang into a failure.
+    EXPECT_EQ(tool.WaitAtMost(50), 1);
+    EXPECT_EQ(folder.Read("errors.txt"),
+              "tonewright: --report is the same file as INPUT (/dev/stdin); write to another "
+              "file\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("frames.y4m")));
+  }
+  {
+    SCOPED_TRACE("the frames' pipe");
+    ScratchFolder folder;
+    const std::string input = folder.Write("input.y4m", clip.Stream());
+    ToolProcess tool({"--plot", "/dev/stdout", input, "-"}, ToolProcess::Output::ToTest,
+                     folder.Path("errors.txt"));
+    tool.EndInput();
+    EXPECT_EQ(tool.Receive(1 << 20), "");
+    EXPECT_EQ(tool.Wait(), 1);
+    EXPECT_EQ(folder.Read("errors.txt"),
+              "tonewright: --plot is the same file as OUTPUT (/dev/stdout); write to another "
+              "file\n");
+  }
+}
+
+// A run's files are made together once every one of them is complete: a
+// report or plot that cannot be written after the last frame leaves every
+// existing file as it was, OUTPUT included, and a new OUTPUT keeps its whole
+// frames as after any failure during the run.
+TEST(Report, AFileThatCannotBeWrittenLeavesTheOthersAsTheyWere) {
+  const Y4mClip clip = MakeY4mClip(8, 4, 4, 5);
+  struct FullCase {
+    const char* name;
+    std::vector<std::string> args;  // PLOT stands for plot.png's path
+    bool files_existed;
+    std::string message;  // after the problem; OUTPUT and PLOT stand for the paths
+  };
+  const std::vector<FullCase> cases = {
+      {"plot, existing OUTPUT", {"--plot", "/dev/full"}, true, "; OUTPUT left as it was"},
+      {"report, existing OUTPUT and plot",
+       {"--report", "/dev/full", "--plot", "PLOT"},
+       true,
+       "; PLOT left as it was; OUTPUT left as it was"},
+      {"plot, new OUTPUT", {"--plot", "/dev/full"}, false, "; 4 frames written"},
+  };
+  for (const FullCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    if (c.files_existed) {
+      folder.Write("output.bin", kPrecious);
+      folder.Write("plot.png", kPrecious);
+    }
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg == "PLOT") arg = folder.Path("plot.png");
+    }
+    const ToolResult result = RunOnFiles(folder, clip.Stream(), args);
+    EXPECT_EQ(result.status, 1);
+    std::string message = c.message;
+    for (const auto& [mark, file] : {std::pair<std::string, std::string>{"OUTPUT", "output.bin"},
+                                     std::pair<std::string, std::string>{"PLOT", "plot.png"}}) {
+      const size_t at = message.find(mark);
+      if (at != std::string::npos) message.replace(at, mark.size(), folder.Path(file));
+    }
+    EXPECT_EQ(result.errors,
+              "tonewright: cannot write /dev/full: No space left on device" + message + "\n");
+    if (c.files_existed) {
+      EXPECT_EQ(result.output, kPrecious);
+      EXPECT_EQ(folder.Read("plot.png"), kPrecious);
+    } else {
+      EXPECT_TRUE(result.output == ExpectedY4m(clip, StreamOrder(4), {}))
+          << "OUTPUT holds " << result.output.size() << " bytes";
+    }
   }
 }
 

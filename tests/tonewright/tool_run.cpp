@@ -1,5 +1,6 @@
 #include "tool_run.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -77,7 +78,8 @@ ToolResult RunThroughPipes(const ScratchFolder& folder, const std::string& input
                               Quote(folder.Path("output.bin")));
 }
 
-ToolProcess::ToolProcess(const std::vector<std::string>& args, Output output) {
+ToolProcess::ToolProcess(const std::vector<std::string>& args, Output output,
+                         const std::string& errors) {
   signal(SIGPIPE, SIG_IGN);
   int in[2];
   int out[2] = {-1, -1};
@@ -89,6 +91,10 @@ ToolProcess::ToolProcess(const std::vector<std::string>& args, Output output) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   if (output == Output::ToTest) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  if (!errors.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   for (int fd : {in[0], in[1], out[0], out[1]}) {
     if (fd >= 0) posix_spawn_file_actions_addclose(&actions, fd);
   }

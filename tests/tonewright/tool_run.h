@@ -39,7 +39,9 @@ ToolResult RunShell(const ScratchFolder& folder, const std::string& command);
 class ToolProcess {
  public:
   enum class Output { ToTest, Inherited };
-  explicit ToolProcess(const std::vector<std::string>& args, Output output = Output::ToTest);
+  // Its stderr goes to the file `errors` when one is named.
+  explicit ToolProcess(const std::vector<std::string>& args, Output output = Output::ToTest,
+                       const std::string& errors = "");
 
   pid_t pid() const { return pid_; }
   void Send(const std::string& bytes);

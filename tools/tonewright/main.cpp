@@ -1,6 +1,5 @@
 // tonewright: runs the Levelwise plug-in over a video stream through the
 // embedded host, so the filter can be used without installing a frame server.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "command/help_text.h"
 #include "run_tonewright.h"
 #include "shared/tool_error.h"
+#include "stream/standard_streams.h"
 
 namespace {
 
@@ -22,25 +22,11 @@ int Report(const char* message, int status) {
   return status;
 }
 
-// A standard stream the caller closed (`>&-`) is taken by /dev/null, opened
-// for reading only: no file the tool opens can then land on descriptor 1 and
-// receive the output, and writing to a closed standard output fails plainly
-// (OutputTarget.AClosedStandardOutputIsAnError).
-void OccupyClosedStandardStreams() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1) continue;
-    const int opened = open("/dev/null", O_RDONLY);
-    if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
-      close(opened);
-    }
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  OccupyClosedStandardStreams();
+  // Before any file is opened (OutputTarget.AClosedStandardOutputIsAnError).
+  stream::OccupyClosedStandardStreams();
   // Typed alone at a prompt, the tool would wait for a stream that never
   // comes: show how to use it instead.
   if (argc == 1 && isatty(STDIN_FILENO)) {

@@ -1,6 +1,5 @@
 #include "run_tonewright.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "report/decision_report.h"
 #include "shared/frame_layout.h"
 #include "shared/tool_error.h"
+#include "stream/file_identity.h"
 #include "stream/input_file.h"
 #include "stream/output_file.h"
 #include "stream/stream_error.h"
@@ -37,15 +37,14 @@ namespace tonewright {
 namespace {
 
 // Writing the output over the input while reading it would destroy the
-// input, so an OUTPUT ("-" for standard output, redirected there too) that is
-// the INPUT file is refused (ErrorCases.FilesThatCannotBeUsedAreNamed).
+// input, and writing into the pipe it comes from would feed the frames back
+// in, so an OUTPUT that is the INPUT file or pipe, however named ("-" for
+// standard output, redirected there too), is refused
+// (ErrorCases.FilesThatCannotBeUsedAreNamed).
 void RefuseSameFile(const struct stat& input, const std::string& input_name,
                     const std::string& output_operand) {
-  if (!S_ISREG(input.st_mode)) return;
-  struct stat output {};
-  const int found =
-      output_operand == "-" ? fstat(STDOUT_FILENO, &output) : stat(output_operand.c_str(), &output);
-  if (found == 0 && output.st_dev == input.st_dev && output.st_ino == input.st_ino) {
+  const auto output = stream::FileStatus(output_operand, STDOUT_FILENO);
+  if (output && stream::SameFile(input, *output)) {
     throw ToolError("OUTPUT is the same file as INPUT (" + input_name + "); write to another file");
   }
 }
@@ -56,8 +55,8 @@ void RefuseSameFile(const stream::InputFile& input, const std::string& output_op
 
 // A video file INPUT, which the libraries open by its name.
 void RefuseSameFile(const std::string& input, const std::string& output_operand) {
-  struct stat status {};
-  if (stat(input.c_str(), &status) == 0) RefuseSameFile(status, input, output_operand);
+  if (const auto status = stream::FileStatus(input, STDIN_FILENO))
+    RefuseSameFile(*status, input, output_operand);
 }
 
 // Each frame is requested and handed to the writer before the next is read,
@@ -98,14 +97,17 @@ std::optional<int64_t> ProgressTotal(const std::optional<FrameOrder>& order,
   return source.frame_count ? source.frame_count : source.frames_stated;
 }
 
+// `keep` is what `file` was opened with: a failure keeps the report's rows of
+// the frames it keeps.
 void WriteOutput(PluginSession& session, const PClip& filter, SourceInput& source,
                  const std::optional<FrameOrder>& order, const CommandLine& line,
-                 DecisionReport& report, stream::OutputFile& file, FrameWriter& frames) {
+                 DecisionReport& report, stream::OutputFile& file,
+                 stream::OutputFile::KeepPartial keep, FrameWriter& frames) {
   OutputWriter output(file, frames);
   Progress progress(!line.quiet && isatty(STDERR_FILENO), ProgressTotal(order, source.video));
   // Once writing has begun, a failure keeps the whole frames written so far,
   // where the output is of use without its end.
-  const bool keeps_partial = file.keep_partial() == stream::OutputFile::KeepPartial::Yes;
+  const bool keeps_partial = keep == stream::OutputFile::KeepPartial::Yes;
   const auto fail = [&](const std::string& problem) {
     const int64_t written = output.SettledFrames();
     progress.Finish(written);
@@ -114,8 +116,12 @@ void WriteOutput(PluginSession& session, const PClip& filter, SourceInput& sourc
   std::string input_notice;
   try {
     output.WriteHeader();
-    progress.Finish(RunFrames(session, filter, *source.supply, FrameSequence(order), output,
-                              progress, report, input_notice));
+    const int64_t written = RunFrames(session, filter, *source.supply, FrameSequence(order), output,
+                                      progress, report, input_notice);
+    // Every file complete before any is made: a report that cannot be
+    // written leaves an existing OUTPUT as it was.
+    report.Finish(written);
+    progress.Finish(written);
   } catch (const ToolError& error) {
     fail(error.what());
   } catch (const stream::StreamError& error) {
@@ -126,7 +132,7 @@ void WriteOutput(PluginSession& session, const PClip& filter, SourceInput& sourc
     fail(OutOfMemory(source.video.format));
   }
   output.Commit();
-  report.Commit(output.frames_written());
+  report.Commit();
   if (!input_notice.empty()) ReportLine(input_notice);
 }
 
@@ -193,7 +199,8 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
     const PClip clip = new SourceClip(source, SourceClipLength(order, source));
     const PClip filter = CreateFilter(session, clip, named);
     show_notes();
-    WriteOutput(session, filter, source, order, line, report, file, frames);
+    WriteOutput(session, filter, source, order, line, report, file,
+                stream::OutputFile::KeepPartial::No, frames);
     return;
   }
 #endif
@@ -205,7 +212,8 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
   // The output's own kind is the source's (--format names it for both sides
   // of a stream run); the filter keeps the source's size and rate.
   StreamFrameWriter frames(file, source.video.format, source.video.y4m_header);
-  WriteOutput(session, filter, source, order, line, report, file, frames);
+  WriteOutput(session, filter, source, order, line, report, file,
+              stream::OutputFile::KeepPartial::Yes, frames);
 }
 
 // --help and --version answer whether or not a plug-in can be loaded: what

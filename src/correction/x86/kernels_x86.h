@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "correction/frame_scan.h"
+#include "correction/statistics_kernels.h"
 
 namespace correction::x86 {
 
@@ -21,7 +21,7 @@ void MapPlaneAVX512VBMI(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, p
 void MapRGB32AVX512VBMI(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
                         int width, int height, const uint8_t* map);
 
-// Statistics kernels (frame_scan.h), with AVX2 and POPCNT.
+// Statistics kernels (statistics_kernels.h), with AVX2 and POPCNT.
 void ScanPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
                    PlaneScan* scan);
 void ScanRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,

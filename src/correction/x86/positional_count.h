@@ -12,21 +12,15 @@
 // exact count, and the digits are all taken out at the end. The counts taken
 // out add up modulo 2^32.
 //
-// `Ops` belongs to the instruction set's own file, inside an
-// unnamed namespace, so that every function instantiated from these
-// templates is local to the file compiled with that set's flags. It provides:
-//   Vector                      the register type;
-//   Vector Zero();
-//   Vector Sum(a, b, c)         bitwise a ^ b ^ c;
-//   Vector Carry(a, b, c)       bitwise majority of a, b and c;
-//   void AddColumns(Vector v, uint32_t weight, int positions, uint32_t* counts)
-//                               adds weight times the number of lanes with
-//                               bit j set to counts[j], for j < positions.
+// The lane operations (LaneOps) belong to the instruction set's own file,
+// inside an unnamed namespace, so that every function instantiated from
+// these templates is local to the file compiled with that set's flags.
 #ifndef LEVELWISE_CORRECTION_X86_POSITIONAL_COUNT_H
 #define LEVELWISE_CORRECTION_X86_POSITIONAL_COUNT_H
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #if defined(_MSC_VER) && !defined(__clang__)
 #define LEVELWISE_INLINE __forceinline
@@ -38,12 +32,25 @@
 
 namespace correction::x86 {
 
+// The register type Vector and what the counting does with it: Sum is the
+// bitwise a ^ b ^ c, Carry the bitwise majority of a, b and c, and
+// AddColumns adds `weight` times the number of lanes with bit j set to
+// counts[j], for j < positions.
+template <class Ops>
+concept LaneOps = requires(typename Ops::Vector v, uint32_t weight, int positions,
+                           uint32_t* counts) {
+  { Ops::Zero() } -> std::same_as<typename Ops::Vector>;
+  { Ops::Sum(v, v, v) } -> std::same_as<typename Ops::Vector>;
+  { Ops::Carry(v, v, v) } -> std::same_as<typename Ops::Vector>;
+  Ops::AddColumns(v, weight, positions, counts);
+};
+
 // A tree of carry-save adders fed two vectors at a time, the pairs counted
 // by the caller (trees fed side by side share one count). Every eighth pair
 // gives a vector of sixteen times the weight of its inputs; the rest of the
 // count stays in the digits kept here. Plain named members, no arrays: the
 // compiler keeps such a struct in registers through a loop.
-template <class Ops>
+template <LaneOps Ops>
 struct CarrySaveTree {
   using Vector = typename Ops::Vector;
 
@@ -107,7 +114,7 @@ struct CarrySaveTree {
   }
 
   // Hands every digit still held after `pairs` pairs to take(vector, weight).
-  template <class Take>
+  template <std::invocable<Vector, uint32_t> Take>
   LEVELWISE_INLINE void ForEachDigit(unsigned pairs, Take take) const {
     take(ones, 1u);
     take(twos, 2u);
@@ -129,7 +136,7 @@ struct CarrySaveTree {
 
 // What comes out of a first tree, sixteen at a time through a second one;
 // touched once per eight pairs, so it may live in memory.
-template <class Ops>
+template <LaneOps Ops>
 class UpperDigits {
  public:
   using Vector = typename Ops::Vector;
@@ -170,7 +177,7 @@ class UpperDigits {
 
 // Counts the set bits of every lane added, per bit position. Kept in
 // registers by the kernel's loop; only `upper` lives in memory.
-template <class Ops>
+template <LaneOps Ops>
 class PositionalCounter {
  public:
   using Vector = typename Ops::Vector;
@@ -211,7 +218,7 @@ class PositionalCounter {
 // Feeds `count` pairs of a row, numbered on from `pairs`: one at a time
 // (single(i, pair)) until the number is a multiple of four, then four at a
 // time (four(i, pair)), then one at a time again for the rest.
-template <class Single, class Four>
+template <std::invocable<ptrdiff_t, unsigned> Single, std::invocable<ptrdiff_t, unsigned> Four>
 LEVELWISE_INLINE void FeedPairs(ptrdiff_t count, unsigned& pairs, Single single, Four four) {
   ptrdiff_t i = 0;
   for (; i < count && (pairs & 3) != 0; ++i)

@@ -1,10 +1,26 @@
 #include "output/output_writer.h"
 
+#include <optional>
+
 #include "shared/tool_error.h"
 #include "stream/stream_error.h"
 #include "stream/text.h"
 
 namespace tonewright {
+
+namespace {
+
+// The end of a failed run's line: what became of OUTPUT.
+std::string WhatWasLeft(std::optional<stream::OutputFile::Left> left, const std::string& name,
+                        int64_t frames) {
+  using Left = stream::OutputFile::Left;
+  if (left == Left::AsItWas) return "; " + name + " left as it was";
+  if (left == Left::Appeared) return "; nothing kept: " + name + " appeared during the run";
+  if (left == Left::Nothing) return "; nothing kept";
+  return "; " + stream::Counted(frames, "frame") + " written";
+}
+
+}  // namespace
 
 OutputWriter::OutputWriter(stream::OutputFile& file, FrameWriter& frames)
     : file_(file), frames_(frames) {
@@ -98,19 +114,13 @@ void OutputWriter::FailAfter(const std::string& problem) {
       if (error.what() != problem) message += "; " + std::string(error.what());
     }
   }
-  const bool replaces_existing = file_.replaces_existing();
+  std::optional<stream::OutputFile::Left> left;
   try {
-    file_.Abandon();
+    left = file_.Abandon();
   } catch (const stream::StreamError& error) {
     message += "; " + std::string(error.what());
   }
-  if (replaces_existing) {
-    message += "; " + file_.name() + " left as it was";
-  } else if (file_.keep_partial() == stream::OutputFile::KeepPartial::No) {
-    message += "; " + file_.name() + " not made";
-  } else {
-    message += "; " + stream::Counted(frames_written(), "frame") + " written";
-  }
+  message += WhatWasLeft(left, file_.name(), frames_written());
   throw ToolError(message);
 }
 

@@ -1,9 +1,8 @@
 #include "report/decision_report.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-
-#include <sys/stat.h>
-
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "report/report_settings.h"
 #include "report/source_statistics.h"
 #include "shared/tool_error.h"
+#include "stream/file_identity.h"
 #include "stream/stream_error.h"
 #include "stream/text.h"
 
@@ -21,44 +21,44 @@ namespace tonewright {
 
 namespace {
 
-// Two names of one file, by name or once links are followed. A device such
-// as /dev/null takes any number of writers, so it is never one file here.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  const bool found = stat(a.c_str(), &first) == 0;
-  if (found && S_ISCHR(first.st_mode)) return false;
-  return a == b || (found && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-                    first.st_ino == second.st_ino);
-}
-
 struct Target {
   std::string_view name;
-  const std::string* path;  // none when not given
+  const std::optional<std::string>& operand;
+  int standard_fd;  // what "-" stands for
 };
 
-const std::string* Given(const std::optional<std::string>& operand) {
-  return operand ? &*operand : nullptr;
+std::string Shown(const std::string& operand, int standard_fd) {
+  if (operand != "-") return stream::Printable(operand);
+  return standard_fd == STDIN_FILENO ? "standard input" : "standard output";
 }
 
-// A report written over INPUT would destroy it, and one that shares a file
-// with OUTPUT or the other report would replace it. Standard output was
-// settled with the command line.
+// A report written over INPUT would destroy it, one written into INPUT's pipe
+// would feed itself back in, and one that shares a file or a pipe with OUTPUT
+// or the other report would replace it or be mixed into it. Files are told
+// apart by identity, so no spelling (a link, /dev/stdin, /dev/stdout,
+// /dev/fd/N, "-") gets past. Both on "-" was settled with the command line;
+// two files that do not exist yet can only be compared by name.
+bool Shared(const Target& a, const Target& b) {
+  if (!a.operand || !b.operand) return false;
+  const auto first = stream::FileStatus(*a.operand, a.standard_fd);
+  const auto second = stream::FileStatus(*b.operand, b.standard_fd);
+  if (first && second) return stream::SameFile(*first, *second);
+  return !first && !second && *a.operand == *b.operand;
+}
+
 void RefuseSharedFiles(const CommandLine& line) {
-  const Target targets[] = {{"INPUT", &line.input},
-                            {"OUTPUT", &line.output},
-                            {"--report", Given(line.report)},
-                            {"--plot", Given(line.plot)}};
+  const std::optional<std::string> input = line.input;
+  const std::optional<std::string> output = line.output;
+  const Target targets[] = {{"INPUT", input, STDIN_FILENO},
+                            {"OUTPUT", output, STDOUT_FILENO},
+                            {"--report", line.report, STDOUT_FILENO},
+                            {"--plot", line.plot, STDOUT_FILENO}};
   for (size_t i = 2; i < std::size(targets); ++i) {
-    const std::string* operand = targets[i].path;
-    if (!operand || *operand == "-") continue;
     for (size_t j = 0; j < i; ++j) {
-      const std::string* other = targets[j].path;
-      if (!other || *other == "-") continue;
-      if (SameFile(*operand, *other)) {
-        throw ToolError(std::string(targets[i].name) + " is the same file as " +
-                        std::string(targets[j].name) + " (" + stream::Printable(*operand) +
-                        "); write to another file");
+      if (Shared(targets[i], targets[j])) {
+        throw ToolError(
+            std::string(targets[i].name) + " is the same file as " + std::string(targets[j].name) +
+            " (" + Shown(*targets[i].operand, targets[i].standard_fd) + "); write to another file");
       }
     }
   }
@@ -107,13 +107,15 @@ void DecisionReport::Record(int n, const PVideoFrame& source, const PVideoFrame&
 void DecisionReport::Write(int64_t frames_written) {
   const size_t kept = std::min(rows_.size(), static_cast<size_t>(frames_written));
   rows_.resize(kept);
-  if (report_) {
+  if (report_ && !report_written_) {
+    report_written_ = true;
     std::string text = CsvHeader();
     for (const ReportRow& row : rows_)
       text += CsvLine(row);
     WriteText(*report_, text);
   }
-  if (!plot_) return;
+  if (!plot_ || plot_written_) return;
+  plot_written_ = true;
   std::vector<uint8_t> png;
   try {
     png = pictures::EncodePng(PlotDecisions(rows_, replay_->caption));
@@ -123,9 +125,11 @@ void DecisionReport::Write(int64_t frames_written) {
   plot_->WriteRecord(png.data(), png.size());
 }
 
-void DecisionReport::Commit(int64_t frames_written) {
-  if (!replay_) return;
-  Write(frames_written);
+void DecisionReport::Finish(int64_t frames_written) {
+  if (replay_) Write(frames_written);
+}
+
+void DecisionReport::Commit() {
   if (report_) report_->Commit();
   if (plot_) plot_->Commit();
 }
@@ -143,9 +147,12 @@ std::string DecisionReport::KeepAfterFailure(int64_t frames_written) {
   for (stream::OutputFile* file : {report_.get(), plot_.get()}) {
     if (!file) continue;
     try {
-      const bool existed = file->replaces_existing();
-      file->Abandon();
-      if (existed) message += "; " + file->name() + " left as it was";
+      using Left = stream::OutputFile::Left;
+      const Left left = file->Abandon();
+      if (left == Left::AsItWas) message += "; " + file->name() + " left as it was";
+      if (left == Left::Appeared) {
+        message += "; nothing kept: " + file->name() + " appeared during the run";
+      }
     } catch (const std::exception& error) {
       message += std::string("; ") + error.what();
     }

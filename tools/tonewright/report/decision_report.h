@@ -6,8 +6,8 @@
 // anything but what the plug-in did.
 //
 // The report and the plot are written like OUTPUT: under a temporary name,
-// renamed at the end, and after a failure during the run they keep the
-// requests whose frames were written.
+// renamed at the end together with OUTPUT, and after a failure during the run
+// they keep the requests whose frames were written.
 #ifndef LEVELWISE_TONEWRIGHT_REPORT_DECISION_REPORT_H
 #define LEVELWISE_TONEWRIGHT_REPORT_DECISION_REPORT_H
 
@@ -42,9 +42,14 @@ class DecisionReport {
   void Record(int n, const PVideoFrame& source, const PVideoFrame& output);
 
   // Writes the report and the plot of the first `frames_written` requests,
-  // those whose frames are in the output; throws stream::StreamError or
-  // ToolError when that fails.
-  void Commit(int64_t frames_written);
+  // those whose frames are in the output, without making them the files yet:
+  // a run's files are made together once every one is complete, so a report
+  // that cannot be written (a full disk, /dev/full) leaves OUTPUT as it was.
+  // Throws stream::StreamError or ToolError when that fails.
+  void Finish(int64_t frames_written);
+  // Makes what Finish wrote the files; throws stream::StreamError when that
+  // fails.
+  void Commit();
   // The same after a failure of the run, by the rules of OUTPUT: a file that
   // existed stays as it was, a new one keeps those requests. Returns what the
   // error line should add: "; NAME left as it was" for each file kept, and
@@ -65,6 +70,9 @@ class DecisionReport {
   std::unique_ptr<stream::OutputFile> report_;
   std::unique_ptr<stream::OutputFile> plot_;
   std::vector<ReportRow> rows_;
+  // Each file is written once, by Finish or else after a failure.
+  bool report_written_ = false;
+  bool plot_written_ = false;
 };
 
 }  // namespace tonewright

@@ -2,10 +2,10 @@
 // reported both.
 #include <immintrin.h>
 
-#include "correction/frame_scan.h"
+#include "correction/statistics_kernels.h"
 #include "correction/x86/kernels_x86.h"
 #include "correction/x86/positional_count.h"
-#include "correction/x86/scan_frames.h"
+#include "correction/x86/row_loops_by_needs.h"
 
 namespace correction::x86 {
 
@@ -123,6 +123,7 @@ LEVELWISE_INLINE void PlaneStep(const uint8_t* p, Counter& counter, unsigned& pa
   pairs += 2;
 }
 
+// The row loop of a plane for kNeeds (a RowLoop, row_loops_by_needs.h).
 template <unsigned kNeeds>
 struct PlaneRows {
   static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
@@ -219,6 +220,7 @@ void AddOnePixel(const uint8_t* pixel, uint32_t* const* counts, Totals& totals) 
   if (kNeeds & kScanMeasureBins) AddToBin(counts[3], brightest, 0, kBinShift, kBinCount);
 }
 
+// The row loop of RGB32 for kNeeds (a RowLoop, row_loops_by_needs.h).
 template <unsigned kNeeds>
 struct RGB32Rows {
   static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,

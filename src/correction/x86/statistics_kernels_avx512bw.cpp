@@ -2,10 +2,10 @@
 // once the processor has reported all of them.
 #include <immintrin.h>
 
-#include "correction/frame_scan.h"
+#include "correction/statistics_kernels.h"
 #include "correction/x86/kernels_x86.h"
 #include "correction/x86/positional_count.h"
-#include "correction/x86/scan_frames.h"
+#include "correction/x86/row_loops_by_needs.h"
 
 namespace correction::x86 {
 
@@ -176,6 +176,7 @@ LEVELWISE_INLINE StepWords PlaneStep(const uint8_t* p, ptrdiff_t count, Totals& 
           words(odd_kept, _mm512_xor_si512(odd, half))};
 }
 
+// The row loop of a plane for kNeeds (a RowLoop, row_loops_by_needs.h).
 template <unsigned kNeeds>
 struct PlaneRows {
   static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
@@ -385,6 +386,7 @@ LEVELWISE_INLINE void FourPixelPairs(const uint8_t* p, unsigned pair, Totals& to
   }
 }
 
+// The row loop of RGB32 for kNeeds (a RowLoop, row_loops_by_needs.h).
 template <unsigned kNeeds>
 struct RGB32Rows {
   static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,

@@ -12,8 +12,8 @@
 // arrays, so that the SIMD files never instantiate a library template under
 // their own instruction-set flags, where the linker could pick that copy for
 // the rest of the program.
-#ifndef LEVELWISE_CORRECTION_FRAME_SCAN_H
-#define LEVELWISE_CORRECTION_FRAME_SCAN_H
+#ifndef LEVELWISE_CORRECTION_STATISTICS_KERNELS_H
+#define LEVELWISE_CORRECTION_STATISTICS_KERNELS_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "correction/frame_scan.h"
+#include "correction/statistics_kernels.h"
 
 #include <algorithm>
 
