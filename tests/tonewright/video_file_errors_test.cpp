@@ -18,7 +18,21 @@
 #include "tool_run.h"
 #include "video_clips.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VIDEO_FILE_TESTS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIDEO_FILE_TESTS_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
+
+#ifdef VIDEO_FILE_TESTS_UNDER_ASAN
+constexpr bool kUnderAsan = true;
+#else
+constexpr bool kUnderAsan = false;
+#endif
 
 const std::string kPrecious = "an existing file that a failed run must leave as it was";
 
@@ -202,6 +216,7 @@ long PeakMiB(const std::vector<std::string>& args) {
 
 TEST(VideoFileErrors, MemoryStaysTheSameHoweverLongTheFile) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
+  if (kUnderAsan) GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
   ScratchFolder folder;
   // Each frame takes 112.5 KiB decoded: the long clip's frames, held, would
   // take 130 MiB.
