@@ -90,7 +90,7 @@ for example in "${examples[@]}"; do
     continue
   fi
   made=0
-  for video in "$folder"/*.mp4 "$folder"/out*.y4m; do
+  for video in "$folder"/*.mp4 "$folder"/*.mkv "$folder"/out*.y4m; do
     [ -e "$video" ] && [ ! -L "$video" ] || continue
     grep -qx "$(basename "$video")" <<<"$before" && continue  # an earlier example's
     made=1
@@ -103,6 +103,11 @@ for example in "${examples[@]}"; do
   [ "$made" = 1 ] || fail "$(basename "$example") made no video"
   if grep -q yuv4mpegpipe "$example" &&
     ! grep -q "limited-range input (XCOLORRANGE=LIMITED): taking --min 16 and --max 235" "$folder/stderr.txt"; then
+    fail "$(basename "$example") did not say it took 16-235 for the limited-range clip"
+  fi
+  # A video file the tool reads itself tells the same from its stream's tag.
+  if grep -q 'tonewright .*in\.mp4' "$example" && ! grep -q -e '--format bgra' -e '--min' "$example" &&
+    ! grep -q "limited-range input (color_range=tv): taking --min 16 and --max 235" "$folder/stderr.txt"; then
     fail "$(basename "$example") did not say it took 16-235 for the limited-range clip"
   fi
   if [ -e "$folder/report.csv" ]; then
@@ -127,10 +132,9 @@ folder=$(run_example "$work/no-pipefail.sh") || fail "without pipefail the pipel
 sed 's/in\.mp4/missing.mp4/g' "$raw" >"$work/missing-input.sh"
 if run_example "$work/missing-input.sh" >/dev/null; then fail "a missing input did not fail the pipeline"; fi
 
-# Run again over its own output, an example stops at ffmpeg's refusal to
-# replace the file, and the pipeline fails; with -y before the output name
-# it replaces it.
-first=${examples[0]}
+# Run again over its own output, a pipeline stops at ffmpeg's refusal to
+# replace the file, and fails; with -y before the output name it replaces it.
+first=$(grep -l 'ffmpeg -i - ' "${examples[@]}" | head -1)
 if run_example "$first" "$reader" >/dev/null; then
   fail "$(basename "$first") run again over its output did not fail"
 elif ! grep -q "already exists" "$reader/stderr.txt"; then

@@ -193,7 +193,7 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
   if (kinds.video_output) {
     stream::OutputFile file(line.output, stream::OutputFile::Staging::Unnamed,
                             stream::OutputFile::KeepPartial::No);
-    MediaFrameWriter frames(file, source, line, order.has_value());
+    MediaFrameWriter frames(file, source.video, source.video_file, line, order.has_value());
     notes.insert(notes.end(), frames.notices().begin(), frames.notices().end());
     DecisionReport report(line, session, named, ClipInfo(source.video.format, 0));
     const PClip clip = new SourceClip(source, SourceClipLength(order, source));

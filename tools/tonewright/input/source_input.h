@@ -7,12 +7,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "shared/source_frame.h"
-#include "stream/stream_format.h"
-#include "stream/y4m_header.h"
+#include "shared/source_video.h"
 
 namespace media {
 class MediaSource;
@@ -38,22 +35,6 @@ class FrameSupply {
   // video file's damaged packets), or "". Throws ToolError when the input
   // gave no frame at all where it should have.
   virtual std::string Ended() const { return ""; }
-};
-
-struct SourceVideo {
-  stream::StreamFormat format;
-  bool limited_range = false;  // black at 16 and white at 235
-  bool top_field_first = false;
-  std::optional<int64_t> frame_count;  // when the input tells it
-  // What a container states of its frame count, which decoding need not
-  // bear out: for the progress line alone.
-  std::optional<int64_t> frames_stated;
-  // What says the picture is limited range: "XCOLORRANGE=LIMITED".
-  std::string limited_range_tag;
-  // "converting yuv420p10le to yuv420p (8-bit) for the filter", or "".
-  std::string conversion;
-  // A YUV4MPEG2 input's header, whose tags a YUV4MPEG2 output repeats.
-  std::optional<stream::Y4mHeader> y4m_header;
 };
 
 struct SourceInput {

@@ -55,14 +55,14 @@ int64_t FramePeriod(const media::VideoInfo& video) {
 
 }  // namespace
 
-MediaFrameWriter::MediaFrameWriter(stream::OutputFile& file, SourceInput& source,
-                                   const CommandLine& line, bool ordered)
-    : format_(source.video.format), renumber_(ordered || !source.video_file) {
-  const media::VideoInfo video =
-      source.video_file ? source.video_file->video() : StreamVideo(source.video);
+MediaFrameWriter::MediaFrameWriter(stream::OutputFile& file, const SourceVideo& source,
+                                   media::MediaSource* video_file, const CommandLine& line,
+                                   bool ordered)
+    : format_(source.format), renumber_(ordered || !video_file) {
+  const media::VideoInfo video = video_file ? video_file->video() : StreamVideo(source);
   period_ = FramePeriod(video);
   // Reordered frames do not line up with the other streams any more.
-  media::MediaSource* copied = ordered ? nullptr : source.video_file;
+  media::MediaSource* copied = ordered ? nullptr : video_file;
   try {
     sink_ = std::make_unique<media::MediaSink>(file.descriptor(), file.name(), video, copied,
                                                SettingsOf(line));

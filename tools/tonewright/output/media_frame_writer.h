@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "command/command_line.h"
-#include "input/source_input.h"
 #include "media/media_sink.h"
 #include "output/frame_writer.h"
+#include "shared/source_video.h"
 #include "stream/output_file.h"
 #include "stream/scatter_io.h"
 #include "stream/stream_format.h"
@@ -27,8 +27,10 @@ class MediaFrameWriter final : public FrameWriter {
   // encoder, its options (UsageError for a key it does not have), a stream
   // the container cannot hold (ToolError). With `ordered` (an --order list)
   // the frames are written one frame period apart and the video alone.
-  MediaFrameWriter(stream::OutputFile& file, SourceInput& source, const CommandLine& line,
-                   bool ordered);
+  // `video_file` is a video file INPUT, whose other streams are copied, or
+  // null for a stream INPUT.
+  MediaFrameWriter(stream::OutputFile& file, const SourceVideo& source,
+                   media::MediaSource* video_file, const CommandLine& line, bool ordered);
 
   // Lines for the user: a conversion for the encoder, and the like.
   const std::vector<std::string>& notices() const { return sink_->notices(); }
