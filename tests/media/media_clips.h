@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "media/sink_settings.h"
+#include "support/ffmpeg_program.h"
 #include "support/scratch_folder.h"
 
-// True when ffmpeg and ffprobe are on PATH.
-bool HaveFfmpeg();
 // True when the FFmpeg libraries have the encoder.
 bool HaveEncoder(const char* name);
 
 std::string Quote(const std::string& text);
-// `ffmpeg -v error -nostdin -y ARGUMENTS`; throws std::runtime_error naming
-// the command when it fails.
-void Ffmpeg(const std::string& arguments);
-// A shell command's standard output; throws when it fails.
-std::string Output(const std::string& command);
 
 // Every frame of `path` through MediaSource, each plane after plane with no
 // padding, as `ffmpeg -f rawvideo` writes them.
@@ -36,14 +30,5 @@ std::vector<std::string> FfmpegFrames(const std::string& path, const std::string
 // copied and encoded, every other stream copied.
 void PassThrough(const std::string& input, const std::string& output,
                  const media::SinkSettings& settings = {});
-
-// `ffprobe` lines "key=value" for `entries` (as -show_entries takes them)
-// of the streams `select` picks (as -select_streams takes them, or "").
-std::string Probe(const std::string& path, const std::string& select, const std::string& entries);
-// Each packet of the streams `select` picks: size and MD5 of its bytes, one
-// line each, from `ffmpeg -f framemd5` with the packets copied.
-std::vector<std::string> PacketHashes(const std::string& path, const std::string& select);
-// The presentation times of the packets of the first video stream, sorted.
-std::vector<std::string> VideoTimes(const std::string& path);
 
 #endif
