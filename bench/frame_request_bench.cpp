@@ -135,20 +135,12 @@ void RequestFrame(benchmark::State& state, const FrameFormat& format) {
   Report(state, c);
 }
 
-void Register(Measure measure, const FrameFormat& format,
-              void (*body)(benchmark::State&, const FrameFormat&)) {
-  benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Apply(AddFastestStatistic);
-}
-
 }  // namespace
 
 void RegisterFrameRequestBenchmarks() {
   for (const FrameFormat& format : BenchmarkedFormats()) {
-    Register(Measure::kHostShare, format, HostShare);
-    Register(Measure::kCopyBaseline, format, CopyThroughHost);
-    Register(Measure::kRequest, format, RequestFrame);
+    RegisterFrameBenchmark(Measure::kHostShare, format, HostShare);
+    RegisterFrameBenchmark(Measure::kCopyBaseline, format, CopyThroughHost);
+    RegisterFrameBenchmark(Measure::kRequest, format, RequestFrame);
   }
 }

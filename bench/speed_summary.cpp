@@ -157,6 +157,14 @@ void AddFastestStatistic(benchmark::internal::Benchmark* benchmark) {
   benchmark->ComputeStatistics("min", Fastest);
 }
 
+void RegisterFrameBenchmark(Measure measure, const FrameFormat& format,
+                            void (*body)(benchmark::State&, const FrameFormat&)) {
+  benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Apply(AddFastestStatistic);
+}
+
 // Each run is shown with its ratio to the copy of the same kind of run.
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
   std::vector<Run> shown = runs;

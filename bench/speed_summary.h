@@ -54,6 +54,11 @@ std::string StatisticsVariantName(const char* format, correction::MeasureMode mo
 // fastest, then the median, then the one run there is.
 void AddFastestStatistic(benchmark::internal::Benchmark* benchmark);
 
+// Registers `body` on one frame of `format` under the name of its subject,
+// in milliseconds of real time with the fastest repetition added.
+void RegisterFrameBenchmark(Measure measure, const FrameFormat& format,
+                            void (*body)(benchmark::State&, const FrameFormat&));
+
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   // Plain text, so that the output can be kept in files and documents.

@@ -187,20 +187,12 @@ void SeekIntoScene(benchmark::State& state, const FrameFormat& format) {
                  " scene changes at the target");
 }
 
-void Register(Measure measure, const FrameFormat& format,
-              void (*body)(benchmark::State&, const FrameFormat&)) {
-  benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Apply(AddFastestStatistic);
-}
-
 }  // namespace
 
 void RegisterVapourSynthBenchmarks() {
   for (const FrameFormat& format : BenchmarkedFormats()) {
     if (std::string(format.name) != "YV12" || format.width != 1920) continue;
-    Register(Measure::kVapourSynthLinear, format, LinearPass);
-    Register(Measure::kVapourSynthSeek, format, SeekIntoScene);
+    RegisterFrameBenchmark(Measure::kVapourSynthLinear, format, LinearPass);
+    RegisterFrameBenchmark(Measure::kVapourSynthSeek, format, SeekIntoScene);
   }
 }

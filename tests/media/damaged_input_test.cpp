@@ -13,13 +13,8 @@ namespace {
 TEST(DamagedInput, DecodingGoesOnAsTheFfmpegProgramGoesOn) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
   ScratchFolder folder;
-  Ffmpeg("-f lavfi -i testsrc2=size=160x120:rate=25 -frames:v 50 -c:v mpeg2video -q:v 3 -g 10 " +
-         Quote(folder.Path("clip.ts")));
-  std::string bytes = folder.Read("clip.ts");
-  const size_t from = bytes.size() * 2 / 5;
-  for (size_t i = from; i < from + 3000; i += 7)
-    bytes[i] = static_cast<char>(i * 37);
-  const std::string damaged = folder.Write("damaged.ts", bytes);
+  const std::string damaged = folder.Path("damaged.ts");
+  MakeDamagedClip(folder.Path("clip.ts"), damaged);
 
   media::MediaSource source(damaged);
   std::vector<uint8_t> frame(160 * 120 * 3 / 2);

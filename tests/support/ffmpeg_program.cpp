@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,6 +49,19 @@ std::string CommandOutput(const std::string& command) {
     output.append(buffer, got);
   if (pclose(pipe) != 0) throw std::runtime_error("failed: " + command);
   return output;
+}
+
+void MakeDamagedClip(const std::string& clean, const std::string& damaged) {
+  Ffmpeg("-f lavfi -i testsrc2=size=160x120:rate=25 -frames:v 50 -c:v mpeg2video -q:v 3 -g 10 " +
+         Quoted(clean));
+  std::ifstream in(clean, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t from = bytes.size() * 2 / 5;
+  for (size_t i = from; i < from + 3000; i += 7)
+    bytes[i] = static_cast<char>(i * 37);
+  std::ofstream out(damaged, std::ios::binary);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + damaged);
 }
 
 std::string Probe(const std::string& path, const std::string& select, const std::string& entries) {

@@ -19,6 +19,10 @@ std::string CommandOutput(const std::string& command);
 // `ffprobe` lines "key=value" for `entries` (as -show_entries takes them)
 // of the streams `select` picks (as -select_streams takes them, or "").
 std::string Probe(const std::string& path, const std::string& select, const std::string& entries);
+// Makes `clean`, 50 frames of MPEG-2 in MPEG-TS (160x120 at 25 fps), and
+// `damaged`, the same with bytes overwritten in its middle: packets a decoder
+// must skip or conceal while the frames around them still decode.
+void MakeDamagedClip(const std::string& clean, const std::string& damaged);
 // "size, md5" of each line of `ffmpeg -f framemd5` output.
 std::vector<std::string> SizesAndHashes(const std::string& framemd5);
 // "size, md5" of each packet of the streams `select` picks (-map 0:SELECT),

@@ -172,13 +172,8 @@ TEST(VideoFiles, AStreamBecomesAVideoFile) {
 TEST(VideoFiles, DamagedPacketsAreCountedInOneLineAtTheEnd) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
   ScratchFolder folder;
-  Ffmpeg("-f lavfi -i testsrc2=size=160x120:rate=25 -frames:v 50 -c:v mpeg2video -q:v 3 -g 10 " +
-         Quote(folder.Path("clip.ts")));
-  std::string bytes = folder.Read("clip.ts");
-  const size_t from = bytes.size() * 2 / 5;
-  for (size_t i = from; i < from + 3000; i += 7)
-    bytes[i] = static_cast<char>(i * 37);
-  const std::string damaged = folder.Write("damaged.ts", bytes);
+  const std::string damaged = folder.Path("damaged.ts");
+  MakeDamagedClip(folder.Path("clip.ts"), damaged);
   const std::string out = folder.Path("out.mkv");
   const ToolResult run =
       RunToolLine(folder, "-q " + Quote(damaged) + " " + Quote(out) + " --video-codec ffv1");
