@@ -1,7 +1,6 @@
 #include "output/media_frame_writer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "media/media_error.h"
 #include "media/media_source.h"
@@ -86,11 +85,7 @@ void MediaFrameWriter::WriteFrame(const PVideoFrame& frame, const FrameExtras& e
   } else {
     ListOutputPieces(frame, extras.edge, format_, pieces_);
     layout_.resize(format_.FrameBytes());
-    size_t at = 0;
-    for (const stream::ConstByteSpan& piece : pieces_) {
-      std::memcpy(layout_.data() + at, piece.data(), piece.size());
-      at += piece.size();
-    }
+    GatherBytes(pieces_, layout_);
     planes = StreamLayoutConstPlanes(layout_.data(), format_);
   }
   try {

@@ -112,4 +112,12 @@ void ScatterBytes(stream::ConstByteSpan bytes, std::span<const stream::ByteSpan>
   }
 }
 
+void GatherBytes(std::span<const stream::ConstByteSpan> pieces, stream::ByteSpan bytes) {
+  size_t at = 0;
+  for (const stream::ConstByteSpan& piece : pieces) {
+    std::memcpy(bytes.data() + at, piece.data(), piece.size());
+    at += piece.size();
+  }
+}
+
 }  // namespace tonewright

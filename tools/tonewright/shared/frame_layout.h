@@ -38,6 +38,8 @@ void ListOutputPieces(const PVideoFrame& frame, stream::ConstByteSpan edge,
 
 // Copies `bytes`, a whole frame in stream layout, into `pieces`.
 void ScatterBytes(stream::ConstByteSpan bytes, std::span<const stream::ByteSpan> pieces);
+// The reverse: `pieces`, one after another, into `bytes`, which holds them.
+void GatherBytes(std::span<const stream::ConstByteSpan> pieces, stream::ByteSpan bytes);
 
 }  // namespace tonewright
 
