@@ -11,7 +11,8 @@ using embedded_host::NamedArgument;
 
 // Frame n of a short story: dim low-contrast frames, a hard cut to a bright
 // scene, a fade to black, a flat grey frame and a black one.
-FramePlanes StoryFrame(const VideoInfo& vi, int n) {
+void AppendStoryPlane(std::vector<uint8_t>& plane, int n, int width, int height, bool chroma,
+                      int phase, std::mt19937& noise) {
   struct Look {
     int low;
     int high;
@@ -19,22 +20,27 @@ FramePlanes StoryFrame(const VideoInfo& vi, int n) {
   const Look looks[] = {{20, 90},  {22, 92}, {21, 95}, {25, 90}, {100, 240},
                         {80, 190}, {40, 95}, {10, 45}, {77, 77}, {0, 0}};
   const Look look = looks[n % 10];
-  std::mt19937 random(static_cast<uint32_t>(n) * 7919u + 1u);
-  const embedded_host::PlaneGeometry geometry = embedded_host::GeometryOf(vi);
-  FramePlanes planes;
-  for (int i = 0; i < geometry.plane_count; ++i) {
-    const bool chroma = i > 0;
-    const int width = geometry.row_size[i];
-    for (int y = 0; y < geometry.height[i]; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const int spread = look.high - look.low;
-        int value = look.low + (spread * (x + y)) / std::max(1, width + geometry.height[i]);
-        if (spread > 0) value += static_cast<int>(random() % 9) - 4;
-        if (chroma) value = 128 + static_cast<int>(random() % 61) - 30;
-        planes[i].push_back(static_cast<uint8_t>(std::clamp(value, 0, 255)));
-      }
+  const int spread = look.high - look.low;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int value = look.low + (spread * (x + y + phase)) / std::max(1, width + height);
+      if (spread > 0) value += static_cast<int>(noise() % 9) - 4;
+      if (chroma) value = 128 + static_cast<int>(noise() % 61) - 30;
+      plane.push_back(static_cast<uint8_t>(std::clamp(value, 0, 255)));
     }
   }
+}
+
+std::mt19937 StoryNoise(int n) {
+  return std::mt19937(static_cast<uint32_t>(n) * 7919u + 1u);
+}
+
+FramePlanes StoryFrame(const VideoInfo& vi, int n) {
+  std::mt19937 noise = StoryNoise(n);
+  const embedded_host::PlaneGeometry geometry = embedded_host::GeometryOf(vi);
+  FramePlanes planes;
+  for (int i = 0; i < geometry.plane_count; ++i)
+    AppendStoryPlane(planes[i], n, geometry.row_size[i], geometry.height[i], i > 0, 0, noise);
   return planes;
 }
 

@@ -4,7 +4,9 @@
 #ifndef LEVELWISE_TESTS_END_TO_END_STORY_H
 #define LEVELWISE_TESTS_END_TO_END_STORY_H
 
+#include <cstdint>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "avisynth.h"
@@ -15,6 +17,14 @@
 
 // Frame n of the story, n from 0 to 9.
 embedded_host::FramePlanes StoryFrame(const VideoInfo& vi, int n);
+
+// The noise of frame n of the story, drawn across its planes in turn.
+std::mt19937 StoryNoise(int n);
+// Appends one plane of frame n of the story (n modulo 10 picks its look): a
+// ramp over the look's levels shifted by `phase`, with noise, or for chroma
+// noise around neutral grey.
+void AppendStoryPlane(std::vector<uint8_t>& plane, int n, int width, int height, bool chroma,
+                      int phase, std::mt19937& noise);
 
 // Every setting as a named script argument; the angles as script floats.
 std::vector<embedded_host::NamedArgument> ArgumentsOf(const ReferenceSettings& s);

@@ -1,7 +1,8 @@
 #include "vapoursynth/support/story_clips.h"
 
-#include <algorithm>
 #include <random>
+
+#include "end_to_end/story.h"
 
 namespace vs_test {
 
@@ -28,29 +29,12 @@ int PlaneHeight(uint32_t format_id, int height, int plane) {
 }
 
 Planes StoryPlanes(const FormatCase& format, int n) {
-  struct Look {
-    int low;
-    int high;
-  };
-  const Look looks[] = {{20, 90},  {22, 92}, {21, 95}, {25, 90}, {100, 240},
-                        {80, 190}, {40, 95}, {10, 45}, {77, 77}, {0, 0}};
-  const Look look = looks[n % 10];
-  std::mt19937 random(static_cast<uint32_t>(n) * 7919u + 1u);
-  const bool rgb = IsRgb(format.format_id);
+  std::mt19937 noise = StoryNoise(n);
   Planes planes;
   for (int p = 0; p < 3; ++p) {
-    const int width = PlaneWidth(format.format_id, format.width, p);
-    const int height = PlaneHeight(format.format_id, format.height, p);
-    const bool chroma = p > 0 && !rgb;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const int spread = look.high - look.low;
-        int value = look.low + (spread * (x + y + 3 * p)) / std::max(1, width + height);
-        if (spread > 0) value += static_cast<int>(random() % 9) - 4;
-        if (chroma) value = 128 + static_cast<int>(random() % 61) - 30;
-        planes[p].push_back(static_cast<uint8_t>(std::clamp(value, 0, 255)));
-      }
-    }
+    AppendStoryPlane(planes[p], n, PlaneWidth(format.format_id, format.width, p),
+                     PlaneHeight(format.format_id, format.height, p),
+                     p > 0 && !IsRgb(format.format_id), 3 * p, noise);
   }
   return planes;
 }
