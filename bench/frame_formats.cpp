@@ -1,7 +1,7 @@
 #include "frame_formats.h"
 
-std::vector<FrameFormat> BenchmarkedFormats() {
-  std::vector<FrameFormat> formats;
+std::vector<BenchFormat> BenchmarkedFormats() {
+  std::vector<BenchFormat> formats;
   const int sizes[][2] = {{1280, 720}, {1920, 1080}, {3840, 2160}};
   for (const auto& size : sizes) {
     formats.push_back({"YV12", static_cast<int>(VideoInfo::CS_YV12), size[0], size[1]});
@@ -10,16 +10,16 @@ std::vector<FrameFormat> BenchmarkedFormats() {
   return formats;
 }
 
-std::string FormatLabel(const FrameFormat& format) {
+std::string FormatLabel(const BenchFormat& format) {
   return std::string(format.name) + "/" + std::to_string(format.width) + "x" +
          std::to_string(format.height);
 }
 
-double PixelCount(const FrameFormat& format) {
+double PixelCount(const BenchFormat& format) {
   return static_cast<double>(format.width) * format.height;
 }
 
-VideoInfo VideoInfoOf(const FrameFormat& format) {
+VideoInfo VideoInfoOf(const BenchFormat& format) {
   VideoInfo vi{};
   vi.width = format.width;
   vi.height = format.height;

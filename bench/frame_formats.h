@@ -7,7 +7,7 @@
 
 #include "avisynth.h"
 
-struct FrameFormat {
+struct BenchFormat {
   const char* name;  // "YV12" or "RGB32"
   int pixel_type;
   int width;
@@ -15,14 +15,14 @@ struct FrameFormat {
 };
 
 // YV12 and RGB32, each at 1280x720, 1920x1080 and 3840x2160.
-std::vector<FrameFormat> BenchmarkedFormats();
+std::vector<BenchFormat> BenchmarkedFormats();
 
 // "YV12/1920x1080".
-std::string FormatLabel(const FrameFormat& format);
+std::string FormatLabel(const BenchFormat& format);
 
 // Luma samples for YV12, pixels for RGB32.
-double PixelCount(const FrameFormat& format);
+double PixelCount(const BenchFormat& format);
 
-VideoInfo VideoInfoOf(const FrameFormat& format);
+VideoInfo VideoInfoOf(const BenchFormat& format);
 
 #endif

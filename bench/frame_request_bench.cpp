@@ -21,7 +21,7 @@ using embedded_host::PlaneGeometry;
 namespace {
 
 struct RequestCase {
-  FrameFormat format;
+  BenchFormat format;
   VideoInfo vi;
   int frame_count;
   PClip source;
@@ -54,7 +54,7 @@ int CountMappedFrames(const RequestCase& c) {
   return mapped;
 }
 
-std::unique_ptr<RequestCase> MakeCase(const FrameFormat& format) {
+std::unique_ptr<RequestCase> MakeCase(const BenchFormat& format) {
   auto c = std::make_unique<RequestCase>();
   c->format = format;
   c->vi = VideoInfoOf(format);
@@ -67,7 +67,7 @@ std::unique_ptr<RequestCase> MakeCase(const FrameFormat& format) {
 
 // One case at a time: the benchmarks of a format and size run one after
 // another, and the largest content takes well over 100 MB.
-const RequestCase& CaseFor(const FrameFormat& format) {
+const RequestCase& CaseFor(const BenchFormat& format) {
   Host();  // made before the clips below, so it outlives them
   static std::unique_ptr<RequestCase> current;
   if (!current || FormatLabel(current->format) != FormatLabel(format)) {
@@ -99,7 +99,7 @@ void Report(benchmark::State& state, const RequestCase& c) {
                  " mapped");
 }
 
-void HostShare(benchmark::State& state, const FrameFormat& format) {
+void HostShare(benchmark::State& state, const BenchFormat& format) {
   const RequestCase& c = CaseFor(format);
   int n = 0;
   for (auto _ : state) {
@@ -111,7 +111,7 @@ void HostShare(benchmark::State& state, const FrameFormat& format) {
   Report(state, c);
 }
 
-void CopyThroughHost(benchmark::State& state, const FrameFormat& format) {
+void CopyThroughHost(benchmark::State& state, const BenchFormat& format) {
   const RequestCase& c = CaseFor(format);
   int n = 0;
   for (auto _ : state) {
@@ -124,7 +124,7 @@ void CopyThroughHost(benchmark::State& state, const FrameFormat& format) {
   Report(state, c);
 }
 
-void RequestFrame(benchmark::State& state, const FrameFormat& format) {
+void RequestFrame(benchmark::State& state, const BenchFormat& format) {
   const RequestCase& c = CaseFor(format);
   int n = 0;
   for (auto _ : state) {
@@ -138,7 +138,7 @@ void RequestFrame(benchmark::State& state, const FrameFormat& format) {
 }  // namespace
 
 void RegisterFrameRequestBenchmarks() {
-  for (const FrameFormat& format : BenchmarkedFormats()) {
+  for (const BenchFormat& format : BenchmarkedFormats()) {
     RegisterFrameBenchmark(Measure::kHostShare, format, HostShare);
     RegisterFrameBenchmark(Measure::kCopyBaseline, format, CopyThroughHost);
     RegisterFrameBenchmark(Measure::kRequest, format, RequestFrame);

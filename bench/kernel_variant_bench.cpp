@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bench_registration.h"
+#include "buffer_frame.h"
 #include "correction/frame_statistics.h"
 #include "correction/kernels.h"
 #include "correction/level_counting.h"
-#include "plain_frame.h"
 #include "speed_summary.h"
 
 using namespace correction;
@@ -32,20 +32,20 @@ VideoInfo FrameInfo(int pixel_type) {
   return vi;
 }
 
-const std::vector<PlainFrame>& Frames(int pixel_type) {
-  static std::vector<PlainFrame> yv12 = GradientPlainFrames(FrameInfo(VideoInfo::CS_YV12));
-  static std::vector<PlainFrame> rgb32 = GradientPlainFrames(FrameInfo(VideoInfo::CS_BGR32));
+const std::vector<BufferFrame>& Frames(int pixel_type) {
+  static std::vector<BufferFrame> yv12 = GradientBufferFrames(FrameInfo(VideoInfo::CS_YV12));
+  static std::vector<BufferFrame> rgb32 = GradientBufferFrames(FrameInfo(VideoInfo::CS_BGR32));
   return pixel_type == VideoInfo::CS_BGR32 ? rgb32 : yv12;
 }
 
 // One level everywhere: every sample repeats the one before it.
-const std::vector<PlainFrame>& FlatFrames(int pixel_type) {
-  static std::vector<PlainFrame> yv12;
-  static std::vector<PlainFrame> rgb32;
-  std::vector<PlainFrame>& frames = pixel_type == VideoInfo::CS_BGR32 ? rgb32 : yv12;
+const std::vector<BufferFrame>& FlatFrames(int pixel_type) {
+  static std::vector<BufferFrame> yv12;
+  static std::vector<BufferFrame> rgb32;
+  std::vector<BufferFrame>& frames = pixel_type == VideoInfo::CS_BGR32 ? rgb32 : yv12;
   if (frames.empty()) {
     frames.emplace_back(FrameInfo(pixel_type));
-    const PlainPlane& p = frames[0].plane(0);
+    const BufferPlane& p = frames[0].plane(0);
     std::memset(p.first_row, 128, static_cast<size_t>(p.pitch) * p.height);
   }
   return frames;
@@ -69,14 +69,14 @@ void MapFrames(benchmark::State& state, MapKernel kernel, int pixel_type, bool r
     state.SkipWithError("this processor lacks the instruction set");
     return;
   }
-  const std::vector<PlainFrame>& frames = Frames(pixel_type);
-  const PlainFrame output(FrameInfo(pixel_type));
+  const std::vector<BufferFrame>& frames = Frames(pixel_type);
+  const BufferFrame output(FrameInfo(pixel_type));
   const ByteMap map = InvertingMap();
   const int width = pixel_type == VideoInfo::CS_BGR32 ? kWidth : frames[0].plane(0).row_bytes;
   size_t n = 0;
   for (auto _ : state) {
-    const PlainPlane& s = frames[n].plane(0);
-    const PlainPlane& d = output.plane(0);
+    const BufferPlane& s = frames[n].plane(0);
+    const BufferPlane& d = output.plane(0);
     kernel(s.first_row, s.pitch, d.first_row, d.pitch, width, s.height, map.data());
     benchmark::ClobberMemory();
     n = (n + 1) % frames.size();
@@ -94,8 +94,8 @@ void GatherStatistics(benchmark::State& state, const KernelSet* set, int pixel_t
     state.SkipWithError("this processor lacks the instruction set");
     return;
   }
-  const PlainFrame& frame = Frames(pixel_type)[0];
-  const FrameFormat format{pixel_type == VideoInfo::CS_BGR32 ? "RGB32" : "YV12", pixel_type, kWidth,
+  const BufferFrame& frame = Frames(pixel_type)[0];
+  const BenchFormat format{pixel_type == VideoInfo::CS_BGR32 ? "RGB32" : "YV12", pixel_type, kWidth,
                            kHeight};
   for (auto _ : state) {
     FrameStatistics stats = StatisticsOf(frame, format, mode, *set);
@@ -105,7 +105,7 @@ void GatherStatistics(benchmark::State& state, const KernelSet* set, int pixel_t
 }
 
 // The plain count: one bank, one sample after another.
-void CountPlaneOneBank(const PlainPlane& p, LevelCounts& counts) {
+void CountPlaneOneBank(const BufferPlane& p, LevelCounts& counts) {
   for (int y = 0; y < p.height; ++y) {
     const uint8_t* row = p.first_row + y * p.pitch;
     for (int x = 0; x < p.row_bytes; ++x)
@@ -113,7 +113,7 @@ void CountPlaneOneBank(const PlainPlane& p, LevelCounts& counts) {
   }
 }
 
-void CountRGB32OneBank(const PlainPlane& p, RGB32Counts& counts) {
+void CountRGB32OneBank(const BufferPlane& p, RGB32Counts& counts) {
   for (int y = 0; y < p.height; ++y) {
     const uint8_t* pixel = p.first_row + y * p.pitch;
     for (int x = 0; x < kWidth; ++x, pixel += 4) {
@@ -125,11 +125,11 @@ void CountRGB32OneBank(const PlainPlane& p, RGB32Counts& counts) {
   }
 }
 
-void CountFrames(benchmark::State& state, const std::vector<PlainFrame>& frames, bool rgb32,
+void CountFrames(benchmark::State& state, const std::vector<BufferFrame>& frames, bool rgb32,
                  bool banked) {
   size_t n = 0;
   for (auto _ : state) {
-    const PlainPlane& p = frames[n].plane(0);
+    const BufferPlane& p = frames[n].plane(0);
     RGB32Counts counts{};
     if (rgb32 && banked) CountRGB32(p.first_row, p.pitch, kWidth, p.height, counts);
     if (rgb32 && !banked) CountRGB32OneBank(p, counts);

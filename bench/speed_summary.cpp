@@ -117,12 +117,12 @@ std::optional<double> Difference(std::optional<double> a, std::optional<double> 
   return *a - *b;
 }
 
-FrameFormat PerFormat(const FrameFormat& format) {
+BenchFormat PerFormat(const BenchFormat& format) {
   return {format.name, format.pixel_type, 0, 0};
 }
 
-FrameFormat Sized(const char* name, int width, int height) {
-  for (const FrameFormat& format : BenchmarkedFormats()) {
+BenchFormat Sized(const char* name, int width, int height) {
+  for (const BenchFormat& format : BenchmarkedFormats()) {
     if (std::string(format.name) == name && format.width == width && format.height == height)
       return format;
   }
@@ -157,8 +157,8 @@ void AddFastestStatistic(benchmark::internal::Benchmark* benchmark) {
   benchmark->ComputeStatistics("min", Fastest);
 }
 
-void RegisterFrameBenchmark(Measure measure, const FrameFormat& format,
-                            void (*body)(benchmark::State&, const FrameFormat&)) {
+void RegisterFrameBenchmark(Measure measure, const BenchFormat& format,
+                            void (*body)(benchmark::State&, const BenchFormat&)) {
   benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
@@ -234,7 +234,7 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
       << "| format | size | request ms | ns/pixel | copy ms | request / copy | host ms |"
          " (request - host) / (copy - host) |\n"
       << "|---|---|---|---|---|---|---|---|\n";
-  for (const FrameFormat& format : BenchmarkedFormats()) {
+  for (const BenchFormat& format : BenchmarkedFormats()) {
     const auto request = Milliseconds({format, Measure::kRequest});
     const auto copy = Milliseconds({format, Measure::kCopyBaseline});
     const auto host = Milliseconds({format, Measure::kHostShare});
@@ -249,7 +249,7 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
       << "| format | size | statistics ms | decision us | maps us | output ms | copy ms |"
          " output / copy |\n"
       << "|---|---|---|---|---|---|---|---|\n";
-  for (const FrameFormat& format : BenchmarkedFormats()) {
+  for (const BenchFormat& format : BenchmarkedFormats()) {
     const auto output = Milliseconds({format, Measure::kOutput});
     const auto copy = Milliseconds({format, Measure::kStageCopy});
     const auto decision = Nanoseconds({PerFormat(format), Measure::kDecision});
@@ -263,7 +263,7 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
 
   PrintStatisticsVariants(out);
 
-  const FrameFormat yv12_hd = Sized("YV12", 1920, 1080);
+  const BenchFormat yv12_hd = Sized("YV12", 1920, 1080);
   const auto linear = Milliseconds({yv12_hd, Measure::kVapourSynthLinear});
   const auto request = Milliseconds({yv12_hd, Measure::kRequest});
   out << "\nVapourSynth plug-in through the test core, YUV420P8 1920x1080\n\n"
@@ -279,12 +279,12 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
          " stage copy |\n"
       << "|---|---|---|---|---|---|---|---|\n";
   for (const char* name : {"YV12", "RGB32"}) {
-    const FrameFormat hd = Sized(name, 1920, 1080);
-    const FrameFormat uhd = Sized(name, 3840, 2160);
+    const BenchFormat hd = Sized(name, 1920, 1080);
+    const BenchFormat uhd = Sized(name, 3840, 2160);
     const auto growth = [&](Measure measure) {
       return Fixed(Ratio(Nanoseconds({uhd, measure}), Nanoseconds({hd, measure})), 2);
     };
-    const auto own = [&](const FrameFormat& format) {
+    const auto own = [&](const BenchFormat& format) {
       return Difference(Nanoseconds({format, Measure::kRequest}),
                         Nanoseconds({format, Measure::kHostShare}));
     };
@@ -296,8 +296,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
 
   out << "\nGoals\n\n";
   for (const char* name : {"YV12", "RGB32"}) {
-    const FrameFormat hd = Sized(name, 1920, 1080);
-    const FrameFormat uhd = Sized(name, 3840, 2160);
+    const BenchFormat hd = Sized(name, 1920, 1080);
+    const BenchFormat uhd = Sized(name, 3840, 2160);
     PrintGoal(
         out, std::string(name) + " 1920x1080 request / copy",
         Ratio(Nanoseconds({hd, Measure::kRequest}), Nanoseconds({hd, Measure::kCopyBaseline})),
@@ -319,7 +319,7 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
   }
   PrintGoal(out, "VapourSynth linear pass / AviSynth+ request, 1920x1080", Ratio(linear, request),
             kMaxVapourSynthOverRequest);
-  for (const FrameFormat& format : BenchmarkedFormats()) {
+  for (const BenchFormat& format : BenchmarkedFormats()) {
     PrintGoal(
         out, FormatLabel(format) + " output / copy",
         Ratio(Nanoseconds({format, Measure::kOutput}), Nanoseconds({format, Measure::kStageCopy})),

@@ -31,7 +31,7 @@ enum class Measure {
 // What a registered benchmark measures; `format.width` is 0 for measures
 // that do not depend on the size.
 struct Subject {
-  FrameFormat format;
+  BenchFormat format;
   Measure measure;
 };
 
@@ -56,8 +56,8 @@ void AddFastestStatistic(benchmark::internal::Benchmark* benchmark);
 
 // Registers `body` on one frame of `format` under the name of its subject,
 // in milliseconds of real time with the fastest repetition added.
-void RegisterFrameBenchmark(Measure measure, const FrameFormat& format,
-                            void (*body)(benchmark::State&, const FrameFormat&));
+void RegisterFrameBenchmark(Measure measure, const BenchFormat& format,
+                            void (*body)(benchmark::State&, const BenchFormat&));
 
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "bench_registration.h"
+#include "buffer_frame.h"
 #include "correction/frame_correction.h"
 #include "correction/frame_statistics.h"
 #include "correction/kernels.h"
 #include "correction/level_map.h"
-#include "plain_frame.h"
 #include "speed_summary.h"
 
 using namespace correction;
 
 namespace {
 
-bool IsRGB32(const FrameFormat& format) {
+bool IsRGB32(const BenchFormat& format) {
   return format.pixel_type == VideoInfo::CS_BGR32;
 }
 
@@ -32,26 +32,26 @@ Maps BuildMaps(const CorrectionDecision& decision, const FilterSettings& setting
           BuildChromaMap(decision.gain)};
 }
 
-void WriteOutput(const PlainFrame& source, const PlainFrame& output, const FrameFormat& format,
+void WriteOutput(const BufferFrame& source, const BufferFrame& output, const BenchFormat& format,
                  const Maps& maps) {
   if (IsRGB32(format)) {
-    const PlainPlane& s = source.plane(0);
-    const PlainPlane& d = output.plane(0);
+    const BufferPlane& s = source.plane(0);
+    const BufferPlane& d = output.plane(0);
     MapRGB32(s.first_row, s.pitch, d.first_row, d.pitch, format.width, format.height, maps.level);
     return;
   }
   for (int i = 0; i < 3; ++i) {
-    const PlainPlane& s = source.plane(i);
-    const PlainPlane& d = output.plane(i);
+    const BufferPlane& s = source.plane(i);
+    const BufferPlane& d = output.plane(i);
     MapPlane(s.first_row, s.pitch, d.first_row, d.pitch, s.row_bytes, s.height,
              i == 0 ? maps.level : maps.chroma);
   }
 }
 
-void CopyFrame(const PlainFrame& source, const PlainFrame& output) {
+void CopyFrame(const BufferFrame& source, const BufferFrame& output) {
   for (int i = 0; i < source.plane_count(); ++i) {
-    const PlainPlane& s = source.plane(i);
-    const PlainPlane& d = output.plane(i);
+    const BufferPlane& s = source.plane(i);
+    const BufferPlane& d = output.plane(i);
     CopyPlane(s.first_row, s.pitch, d.first_row, d.pitch, s.row_bytes, s.height);
   }
 }
@@ -59,27 +59,27 @@ void CopyFrame(const PlainFrame& source, const PlainFrame& output) {
 // Distinct frames, one output frame, and each frame's statistics and
 // decision as a run through the frames in order makes them.
 struct StageCase {
-  FrameFormat format;
-  std::vector<PlainFrame> frames;
-  PlainFrame output;
+  BenchFormat format;
+  std::vector<BufferFrame> frames;
+  BufferFrame output;
   FilterSettings settings;
   std::vector<FrameStatistics> stats;
   std::vector<CorrectionDecision> decisions;
 };
 
-std::unique_ptr<StageCase> MakeCase(const FrameFormat& format) {
+std::unique_ptr<StageCase> MakeCase(const BenchFormat& format) {
   const VideoInfo vi = VideoInfoOf(format);
   auto c = std::unique_ptr<StageCase>(
-      new StageCase{format, GradientPlainFrames(vi), PlainFrame(vi), FilterSettings{}, {}, {}});
+      new StageCase{format, GradientBufferFrames(vi), BufferFrame(vi), FilterSettings{}, {}, {}});
   FrameCorrection correction(c->settings);
-  for (const PlainFrame& frame : c->frames) {
+  for (const BufferFrame& frame : c->frames) {
     c->stats.push_back(StatisticsOf(frame, format, c->settings.measure_mode, SelectedKernels()));
     c->decisions.push_back(correction.Next(c->stats.back()));
   }
   return c;
 }
 
-const StageCase& CaseFor(const FrameFormat& format) {
+const StageCase& CaseFor(const BenchFormat& format) {
   static std::unique_ptr<StageCase> current;
   if (!current || FormatLabel(current->format) != FormatLabel(format)) {
     current.reset();
@@ -88,13 +88,13 @@ const StageCase& CaseFor(const FrameFormat& format) {
   return *current;
 }
 
-void CountPixels(benchmark::State& state, const FrameFormat& format) {
+void CountPixels(benchmark::State& state, const BenchFormat& format) {
   state.counters["ns/px"] =
       benchmark::Counter(PixelCount(format), benchmark::Counter::kIsIterationInvariantRate |
                                                  benchmark::Counter::kInvert);
 }
 
-void Statistics(benchmark::State& state, const FrameFormat& format) {
+void Statistics(benchmark::State& state, const BenchFormat& format) {
   const StageCase& c = CaseFor(format);
   size_t n = 0;
   for (auto _ : state) {
@@ -106,7 +106,7 @@ void Statistics(benchmark::State& state, const FrameFormat& format) {
   CountPixels(state, format);
 }
 
-void Decision(benchmark::State& state, const FrameFormat& format) {
+void Decision(benchmark::State& state, const BenchFormat& format) {
   const StageCase& c = CaseFor(format);
   FrameCorrection correction(c.settings);
   size_t n = 0;
@@ -117,7 +117,7 @@ void Decision(benchmark::State& state, const FrameFormat& format) {
   }
 }
 
-void MapsOnly(benchmark::State& state, const FrameFormat& format) {
+void MapsOnly(benchmark::State& state, const BenchFormat& format) {
   const StageCase& c = CaseFor(format);
   size_t n = 0;
   for (auto _ : state) {
@@ -132,7 +132,7 @@ void MapsOnly(benchmark::State& state, const FrameFormat& format) {
   }
 }
 
-void Output(benchmark::State& state, const FrameFormat& format) {
+void Output(benchmark::State& state, const BenchFormat& format) {
   const StageCase& c = CaseFor(format);
   std::vector<Maps> maps;
   for (const CorrectionDecision& decision : c.decisions)
@@ -146,7 +146,7 @@ void Output(benchmark::State& state, const FrameFormat& format) {
   CountPixels(state, format);
 }
 
-void Copy(benchmark::State& state, const FrameFormat& format) {
+void Copy(benchmark::State& state, const BenchFormat& format) {
   const StageCase& c = CaseFor(format);
   size_t n = 0;
   for (auto _ : state) {
@@ -157,8 +157,8 @@ void Copy(benchmark::State& state, const FrameFormat& format) {
   CountPixels(state, format);
 }
 
-void Register(Measure measure, const FrameFormat& format,
-              void (*body)(benchmark::State&, const FrameFormat&), benchmark::TimeUnit unit) {
+void Register(Measure measure, const BenchFormat& format,
+              void (*body)(benchmark::State&, const BenchFormat&), benchmark::TimeUnit unit) {
   benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
       ->Unit(unit)
       ->UseRealTime()
@@ -168,11 +168,11 @@ void Register(Measure measure, const FrameFormat& format,
 }  // namespace
 
 void RegisterStageBenchmarks() {
-  for (const FrameFormat& format : BenchmarkedFormats()) {
+  for (const BenchFormat& format : BenchmarkedFormats()) {
     Register(Measure::kStatistics, format, Statistics, benchmark::kMillisecond);
     if (format.width == 1920) {
       // Neither depends on the frame size; the statistics of HD frames stand in.
-      const FrameFormat per_format{format.name, format.pixel_type, 0, 0};
+      const BenchFormat per_format{format.name, format.pixel_type, 0, 0};
       benchmark::RegisterBenchmark(NameOf({per_format, Measure::kDecision}).c_str(), Decision,
                                    format)
           ->Unit(benchmark::kMicrosecond)

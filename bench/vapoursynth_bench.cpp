@@ -50,7 +50,7 @@ void VS_CC SourceFree(void* data, VSCore*, const VSAPI* vsapi) {
 // A core with the plug-in loaded, and a source of YV12 content as YUV420P8.
 class VapourSynthPath {
  public:
-  explicit VapourSynthPath(const FrameFormat& format)
+  explicit VapourSynthPath(const BenchFormat& format)
       : vsapi_(getVapourSynthAPI(VS_MAKE_VERSION(4, 0))), core_(vsapi_->createCore(0)) {
     vsapi_->setThreadCount(1, core_);
     VSMap* args = vsapi_->createMap();
@@ -116,7 +116,7 @@ class VapourSynthPath {
     return true;
   }
 
-  const VSFrame* FrameOf(const embedded_host::FramePlanes& planes, const FrameFormat& format) {
+  const VSFrame* FrameOf(const embedded_host::FramePlanes& planes, const BenchFormat& format) {
     width_ = format.width;
     height_ = format.height;
     VSVideoFormat yuv{};
@@ -139,7 +139,7 @@ class VapourSynthPath {
   std::vector<const VSFrame*> frames_;
 };
 
-void Report(benchmark::State& state, const FrameFormat& format) {
+void Report(benchmark::State& state, const BenchFormat& format) {
   state.counters["ns/px"] =
       benchmark::Counter(PixelCount(format), benchmark::Counter::kIsIterationInvariantRate |
                                                  benchmark::Counter::kInvert);
@@ -147,7 +147,7 @@ void Report(benchmark::State& state, const FrameFormat& format) {
 
 // Frames in order, one at a time, as long as the benchmark runs: the memo
 // grows by a few bytes per frame, the source repeats its content.
-void LinearPass(benchmark::State& state, const FrameFormat& format) {
+void LinearPass(benchmark::State& state, const BenchFormat& format) {
   VapourSynthPath path(format);
   Source* source = nullptr;
   VSNode* filter = path.Filter(1 << 30, false, source);
@@ -164,7 +164,7 @@ void LinearPass(benchmark::State& state, const FrameFormat& format) {
 }
 
 // A fresh filter per iteration, made while the clock is stopped.
-void SeekIntoScene(benchmark::State& state, const FrameFormat& format) {
+void SeekIntoScene(benchmark::State& state, const BenchFormat& format) {
   VapourSynthPath path(format);
   int64_t walked = 0;
   int64_t scene_changes = 0;
@@ -190,7 +190,7 @@ void SeekIntoScene(benchmark::State& state, const FrameFormat& format) {
 }  // namespace
 
 void RegisterVapourSynthBenchmarks() {
-  for (const FrameFormat& format : BenchmarkedFormats()) {
+  for (const BenchFormat& format : BenchmarkedFormats()) {
     if (std::string(format.name) != "YV12" || format.width != 1920) continue;
     RegisterFrameBenchmark(Measure::kVapourSynthLinear, format, LinearPass);
     RegisterFrameBenchmark(Measure::kVapourSynthSeek, format, SeekIntoScene);

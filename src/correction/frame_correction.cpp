@@ -100,7 +100,8 @@ void RecordHistory(const SceneSignature& scene_signature, const CorrectionDecisi
   history.prev_gain = decision.gain;
 }
 
-FrameCorrection::FrameCorrection(const FilterSettings& settings) : settings_(settings) {
+FrameCorrection::FrameCorrection(const FilterSettings& settings, const KernelSet& kernels)
+    : settings_(settings), kernels_(&kernels) {
   BuildTargetCurve(settings_, target_curve_);
 }
 

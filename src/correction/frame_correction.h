@@ -16,6 +16,7 @@
 
 #include "correction/filter_settings.h"
 #include "correction/frame_statistics.h"
+#include "correction/kernels.h"
 #include "correction/levels.h"
 
 namespace correction {
@@ -49,11 +50,13 @@ void RecordHistory(const SceneSignature& scene_signature, const CorrectionDecisi
                    CorrectionHistory& history);
 
 // One filter's correction state: its settings, the target curve built from
-// them, and the history that links each frame to the one served before it.
+// them, the kernel set chosen for the processor when the filter is made,
+// and the history that links each frame to the one served before it.
 // Frames must be handed over one at a time, in request order.
 class FrameCorrection {
  public:
-  explicit FrameCorrection(const FilterSettings& settings);
+  explicit FrameCorrection(const FilterSettings& settings,
+                           const KernelSet& kernels = SelectedKernels());
 
   // Decides this frame's correction, then records it as the history for the
   // next one. The output is written afterwards from the returned decision;
@@ -64,9 +67,11 @@ class FrameCorrection {
   const FilterSettings& settings() const { return settings_; }
   const TargetCurve& target_curve() const { return target_curve_; }
   const CorrectionHistory& history() const { return history_; }
+  const KernelSet& kernels() const { return *kernels_; }
 
  private:
   FilterSettings settings_;
+  const KernelSet* kernels_;
   TargetCurve target_curve_{};
   CorrectionHistory history_;
 };

@@ -69,6 +69,112 @@ int32_t MeasuredLevel(MeasureMode mode, int32_t white_point, int64_t sum, const 
   return MedianFromBins(bins, pixel_count, count_bin_levels);
 }
 
+// The statistics of an RGB32 scan: the levels of B, G and R, the measured
+// level from each pixel's brightest channel.
+template <std::invocable<int, uint32_t*> CountBinLevels>
+FrameStatistics FromRGB32Scan(const RGB32Scan& scan, int32_t pixel_count, MeasureMode mode,
+                              CountBinLevels count_bin_levels) {
+  FrameStatistics stats{};
+  for (int run = 0; run < 3; ++run)
+    CopyRun(scan.channel_bins[run], run, stats.scene_signature);
+  stats.pixel_count = pixel_count;
+  stats.black_point = scan.low;
+  stats.white_point = scan.high;
+  stats.measured_level =
+      MeasuredLevel(mode, scan.high, scan.measure_sum, scan.measure_bins, scan.counted_levels,
+                    scan.measure_levels, pixel_count, count_bin_levels);
+  return stats;
+}
+
+// Planar RGB reaches the interleaved kernels a tile at a time: each tile of
+// the frame is interleaved as BGRA into a buffer of fixed size, so no copy
+// of the whole frame is made and nothing is allocated.
+constexpr int kTileBytes = 64 * 1024;
+
+struct Tile {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+template <std::invocable<const Tile&> Body>
+void ForEachTile(int width, int height, int bytes_per_pixel, Body body) {
+  if (width <= 0 || height <= 0) return;
+  const int tile_width = std::min(width, kTileBytes / bytes_per_pixel);
+  const int tile_height = std::max(1, kTileBytes / (tile_width * bytes_per_pixel));
+  for (int y = 0; y < height; y += tile_height) {
+    for (int x = 0; x < width; x += tile_width)
+      body(Tile{x, y, std::min(tile_width, width - x), std::min(tile_height, height - y)});
+  }
+}
+
+// The tile's pixels of planes R, G and B as BGRA rows of tile.width pixels;
+// A is never read by the statistics.
+void InterleaveTile(const SourcePlanes& rgb, const Tile& tile, uint8_t* bgra) {
+  for (int y = 0; y < tile.height; ++y) {
+    const auto row = [&](int plane) {
+      const SourcePlane& p = rgb.planes[plane];
+      return p.rows + (tile.y + y) * p.pitch + tile.x;
+    };
+    const uint8_t* r = row(0);
+    const uint8_t* g = row(1);
+    const uint8_t* b = row(2);
+    uint8_t* pixel = bgra + static_cast<ptrdiff_t>(y) * tile.width * 4;
+    for (int x = 0; x < tile.width; ++x, pixel += 4) {
+      pixel[0] = b[x];
+      pixel[1] = g[x];
+      pixel[2] = r[x];
+      pixel[3] = 0;
+    }
+  }
+}
+
+// Adds one tile's scan to the frame's: counts add as the 32-bit counts they
+// are, the range widens, sums add.
+void AddScan(const RGB32Scan& tile, RGB32Scan& frame) {
+  for (int run = 0; run < 3; ++run) {
+    for (int bin = 0; bin < kBinCount; ++bin)
+      frame.channel_bins[run][bin] += tile.channel_bins[run][bin];
+  }
+  for (int bin = 0; bin < kBinCount; ++bin)
+    frame.measure_bins[bin] += tile.measure_bins[bin];
+  frame.low = std::min(frame.low, tile.low);
+  frame.high = std::max(frame.high, tile.high);
+  frame.measure_sum += tile.measure_sum;
+  frame.counted_levels = tile.counted_levels;
+  for (int level = 0; level < kLevelCount; ++level)
+    frame.measure_levels[level] =
+        WrappingAdd(frame.measure_levels[level], tile.measure_levels[level]);
+}
+
+FrameStatistics PlanarRGBStatistics(const SourcePlanes& rgb, MeasureMode mode,
+                                    const KernelSet& kernels) {
+  const int width = rgb.planes[0].width;
+  const int height = rgb.planes[0].height;
+  const KernelSet& set = KernelsFor(width, height, 3, kernels);
+  uint8_t bgra[kTileBytes];
+  RGB32Scan frame{};
+  frame.low = kLevelCount;
+  frame.high = -1;
+  ForEachTile(width, height, 4, [&](const Tile& tile) {
+    InterleaveTile(rgb, tile, bgra);
+    RGB32Scan scan{};
+    set.scan_rgb32(bgra, ptrdiff_t{tile.width} * 4, tile.width, tile.height, NeedsFor(mode), &scan);
+    AddScan(scan, frame);
+  });
+  return FromRGB32Scan(frame, PixelCount(width, height), mode, [&](int bin, uint32_t* levels) {
+    ForEachTile(width, height, 4, [&](const Tile& tile) {
+      InterleaveTile(rgb, tile, bgra);
+      uint32_t tile_levels[kLevelsPerBin] = {};
+      set.rgb32_bin_levels(bgra, ptrdiff_t{tile.width} * 4, tile.width, tile.height, bin,
+                           tile_levels);
+      for (int level = 0; level < kLevelsPerBin; ++level)
+        levels[level] += tile_levels[level];
+    });
+  });
+}
+
 }  // namespace
 
 FrameStatistics LumaStatistics(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
@@ -105,18 +211,30 @@ FrameStatistics RGB32Statistics(const uint8_t* first_row, ptrdiff_t pitch, int w
   const KernelSet& set = KernelsFor(width, height, 3, kernels);
   RGB32Scan scan{};
   set.scan_rgb32(first_row, pitch, width, height, NeedsFor(mode), &scan);
-  FrameStatistics stats{};
-  for (int run = 0; run < 3; ++run)
-    CopyRun(scan.channel_bins[run], run, stats.scene_signature);
-  stats.pixel_count = PixelCount(width, height);
-  stats.black_point = scan.low;
-  stats.white_point = scan.high;
-  stats.measured_level =
-      MeasuredLevel(mode, scan.high, scan.measure_sum, scan.measure_bins, scan.counted_levels,
-                    scan.measure_levels, stats.pixel_count, [&](int bin, uint32_t* levels) {
-                      set.rgb32_bin_levels(first_row, pitch, width, height, bin, levels);
-                    });
-  return stats;
+  return FromRGB32Scan(scan, PixelCount(width, height), mode, [&](int bin, uint32_t* levels) {
+    set.rgb32_bin_levels(first_row, pitch, width, height, bin, levels);
+  });
+}
+
+FrameStatistics LevelStatistics(const FrameFormat& format, const SourcePlanes& planes,
+                                MeasureMode mode, const KernelSet& kernels) {
+  const SourcePlane& first = planes.planes[0];
+  switch (format.family) {
+    case ColourFamily::Bgra:
+      return RGB32Statistics(first.rows, first.pitch, first.width, first.height, mode, kernels);
+    case ColourFamily::Rgb:
+      return PlanarRGBStatistics(planes, mode, kernels);
+    case ColourFamily::Yuv:
+    case ColourFamily::Gray:
+      break;
+  }
+  return LumaStatistics(first.rows, first.pitch, first.width, first.height, mode, kernels);
+}
+
+void AddChromaRuns(const SourcePlanes& chroma, FrameStatistics& stats, const KernelSet& kernels) {
+  const SourcePlane& u = chroma.planes[0];
+  const SourcePlane& v = chroma.planes[1];
+  AddChromaRuns(u.rows, u.pitch, v.rows, v.pitch, u.width, u.height, stats, kernels);
 }
 
 int32_t PixelCount(int width, int height) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "correction/filter_settings.h"
+#include "correction/frame_planes.h"
 #include "correction/kernels.h"
 #include "correction/levels.h"
 
@@ -37,6 +38,15 @@ void AddChromaRuns(const uint8_t* u_first_row, ptrdiff_t u_pitch, const uint8_t*
 // pixel's brightest channel, and the B, G and R runs of the signature.
 FrameStatistics RGB32Statistics(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                                 MeasureMode mode, const KernelSet& kernels = SelectedKernels());
+
+// A frame's levels, and the signature runs of the planes that give them
+// (frame_planes.h): Y's run for Yuv and Gray, the B, G and R runs for Rgb
+// and Bgra. `planes` holds LevelPlaneCount(format) planes of one size.
+FrameStatistics LevelStatistics(const FrameFormat& format, const SourcePlanes& planes,
+                                MeasureMode mode, const KernelSet& kernels);
+
+// The U and V runs of a Yuv frame's signature, from `chroma`'s two planes.
+void AddChromaRuns(const SourcePlanes& chroma, FrameStatistics& stats, const KernelSet& kernels);
 
 // The set that counts a frame of width x height pixels of
 // `samples_per_pixel` counted samples each: `kernels` up to 2^31 - 1 samples,

@@ -1,6 +1,6 @@
 // The parts behind --report and --plot: the settings rebuilt from the bound
-// arguments, the statistics of a stream frame, the check of an output frame
-// against a decision, the CSV lines and the plot.
+// arguments, the statistics of a stream frame, the replay's check of an
+// output frame, the CSV lines and the plot.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +9,11 @@
 #include "embedded_host/frames.h"
 #include "end_to_end/reference_filter.h"
 #include "report/decision_plot.h"
-#include "report/output_check.h"
+#include "report/frame_replay.h"
 #include "report/report_settings.h"
 #include "report/report_table.h"
-#include "report/source_statistics.h"
 #include "shared/frame_layout.h"
+#include "shared/host_frame_planes.h"
 #include "shared/tool_error.h"
 
 namespace tonewright {
@@ -108,7 +108,10 @@ PVideoFrame HostFrame(const stream::StoredFrame& source, const StreamFormat& for
 
 correction::FrameStatistics StatisticsOf(const stream::StoredFrame& source,
                                          const StreamFormat& format, MeasureMode mode) {
-  return SourceStatistics(HostFrame(source, format), ClipInfo(format, 1), mode);
+  const correction::FramePlanes planes =
+      HostFramePlanes(HostFrame(source, format), ClipInfo(format, 1));
+  correction::PlainFrame frame{planes};
+  return correction::GatherStatistics(planes.format, mode, correction::SelectedKernels(), frame);
 }
 
 // A 3x3 YUV4MPEG2 frame: luma 10, 20, ... 90, and 2x2 samples per chroma
@@ -121,7 +124,7 @@ stream::StoredFrame OddYuvFrame(uint8_t u_extra, uint8_t v_extra) {
   return frame;
 }
 
-TEST(SourceStatistics, CountOnlyTheSamplesAHostFrameHolds) {
+TEST(HostFramePlanes, HoldOnlyTheSamplesAHostFrameHolds) {
   const StreamFormat format{StreamKind::Y4m, {3, 3}, {}};
   const correction::FrameStatistics low =
       StatisticsOf(OddYuvFrame(0, 0), format, MeasureMode::Median);
@@ -135,7 +138,7 @@ TEST(SourceStatistics, CountOnlyTheSamplesAHostFrameHolds) {
   EXPECT_EQ(low.scene_signature[64 + 160 / 8], 1);
 }
 
-TEST(SourceStatistics, TakeEveryColourChannelOfBgraButNotAlpha) {
+TEST(HostFramePlanes, GiveEveryColourChannelOfBgraButNotAlpha) {
   const StreamFormat format{StreamKind::Bgra, {2, 1}, {}};
   stream::StoredFrame frame;
   frame.bytes = {30, 40, 50, 0, 60, 20, 10, 255};
@@ -150,50 +153,65 @@ struct CheckCase {
   StreamFormat format;
 };
 
-TEST(OutputFollowsDecision, HoldsForTheRightFrameAndNotForAnyOther) {
+// A stream frame's visible bytes as the reference filter takes them.
+embedded_host::FramePlanes VisiblePlanes(const PVideoFrame& frame, const StreamFormat& format) {
+  const VideoInfo vi = ClipInfo(format, 1);
+  const correction::FramePlanes planes = HostFramePlanes(frame, vi);
+  embedded_host::FramePlanes visible;
+  for (int i = 0; i < correction::PlaneCount(planes.format); ++i) {
+    const correction::SourcePlane& plane = planes.planes[i];
+    const int row_bytes = plane.width * (format.kind == StreamKind::Bgra ? 4 : 1);
+    for (int y = 0; y < plane.height; ++y) {
+      const uint8_t* row = plane.rows + y * plane.pitch;
+      visible[i].insert(visible[i].end(), row, row + row_bytes);
+    }
+  }
+  return visible;
+}
+
+// The host frame of `format` holding `planes`, the rest of it as in `like`.
+PVideoFrame WithPlanes(const stream::StoredFrame& like, const StreamFormat& format,
+                       const embedded_host::FramePlanes& planes) {
+  const PVideoFrame frame = HostFrame(like, format);
+  const correction::FramePlanes host = HostFramePlanes(frame, ClipInfo(format, 1));
+  for (int i = 0; i < correction::PlaneCount(host.format); ++i) {
+    const correction::SourcePlane& plane = host.planes[i];
+    const size_t row_bytes = planes[i].size() / static_cast<size_t>(std::max(plane.height, 1));
+    for (int y = 0; y < plane.height; ++y) {
+      std::copy_n(planes[i].data() + y * row_bytes, row_bytes,
+                  const_cast<uint8_t*>(plane.rows) + y * plane.pitch);
+    }
+  }
+  return frame;
+}
+
+// The replay finds what the reference filter writes, and nothing else: a
+// copy where the frame is corrected, or one sample changed in the last row
+// of the last plane.
+TEST(FrameReplay, MatchesTheRightOutputAndNoOther) {
   const CheckCase cases[] = {
       {"YV12, odd size", {StreamKind::Y4m, {5, 3}, {}}},
       {"YV12", {StreamKind::Y4m, {8, 4}, {}}},
       {"RGB32", {StreamKind::Bgra, {3, 2}, {}}},
   };
-  const FilterSettings settings;
-  const CorrectionDecision applied{true, 20, 1.7};
-  const CorrectionDecision left_alone{false, 20, 1.0};
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
     stream::StoredFrame source;
     for (size_t i = 0; i < c.format.FrameBytes(); ++i)
       source.bytes.push_back(static_cast<uint8_t>(40 + i * 7 % 90));
-    // The output the plug-in would make: the source through the reference
-    // filter's tables.
-    stream::StoredFrame mapped = source;
-    const ReferenceMap level = ReferenceLevelMap(20, 1.7, 0, 255);
-    const ReferenceMap chroma = ReferenceChromaMap(1.7);
-    const size_t luma = c.format.LumaBytes();
-    for (size_t i = 0; i < mapped.bytes.size(); ++i) {
-      if (c.format.kind == StreamKind::Bgra) {
-        if (i % 4 != 3) mapped.bytes[i] = level[source.bytes[i]];
-      } else if (i < luma) {
-        mapped.bytes[i] = level[source.bytes[i]];
-      } else {
-        mapped.bytes[i] = chroma[source.bytes[i]];
-      }
-    }
-    const PVideoFrame output = HostFrame(mapped, c.format);
     const PVideoFrame held = HostFrame(source, c.format);
     const VideoInfo vi = ClipInfo(c.format, 1);
-    EXPECT_TRUE(OutputFollowsDecision(output, held, vi, applied, settings));
-    EXPECT_FALSE(OutputFollowsDecision(output, held, vi, left_alone, settings));
-    EXPECT_FALSE(OutputFollowsDecision(output, held, vi, {true, 21, 1.7}, settings));
-    const PVideoFrame copy = HostFrame(source, c.format);
-    EXPECT_TRUE(OutputFollowsDecision(copy, held, vi, left_alone, settings));
-    EXPECT_FALSE(OutputFollowsDecision(copy, held, vi, applied, settings));
-    // One changed sample in the last row of the last plane is found.
-    const int plane = c.format.kind == StreamKind::Bgra ? DEFAULT_PLANE : PLANAR_V;
-    BYTE* last_row = output->GetWritePtr(plane) +
-                     (output->GetHeight(plane) - 1) * ptrdiff_t{output->GetPitch(plane)};
-    last_row[output->GetRowSize(plane) - 1] ^= 1;
-    EXPECT_FALSE(OutputFollowsDecision(output, held, vi, applied, settings));
+    ReferenceFilter reference({}, c.format.kind == StreamKind::Bgra, vi.width, vi.height);
+    const embedded_host::FramePlanes expected = reference.Process(VisiblePlanes(held, c.format));
+
+    EXPECT_TRUE(
+        FrameReplay({}, vi).Next(held, WithPlanes(source, c.format, expected)).output_matches);
+    EXPECT_FALSE(FrameReplay({}, vi).Next(held, held).output_matches);
+    embedded_host::FramePlanes changed = expected;
+    const int last = c.format.kind == StreamKind::Bgra ? 0 : 2;
+    changed[last][changed[last].size() - 2] ^= 1;
+    EXPECT_FALSE(
+        FrameReplay({}, vi).Next(held, WithPlanes(source, c.format, changed)).output_matches);
   }
 }
 

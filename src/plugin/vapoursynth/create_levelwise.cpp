@@ -36,23 +36,25 @@ class HeldNode {
   const VSAPI* vsapi_;
 };
 
-std::optional<PlanarLayout> LayoutOf(const VSVideoFormat& format) {
+std::optional<correction::FrameFormat> FormatOf(const VSVideoFormat& format) {
   if (format.sampleType != stInteger || format.bitsPerSample != 8) return std::nullopt;
-  if (format.colorFamily == cfRGB) return PlanarLayout::Rgb;
+  if (format.colorFamily == cfRGB) return correction::FrameFormat{correction::ColourFamily::Rgb};
   const bool yuv_subsampling = (format.subSamplingW == 1 && format.subSamplingH == 1) ||
                                (format.subSamplingW == 1 && format.subSamplingH == 0) ||
                                (format.subSamplingW == 0 && format.subSamplingH == 0);
-  if (format.colorFamily == cfYUV && yuv_subsampling) return PlanarLayout::Yuv;
+  if (format.colorFamily == cfYUV && yuv_subsampling) {
+    return correction::FrameFormat{correction::ColourFamily::Yuv};
+  }
   return std::nullopt;
 }
 
-PlanarLayout CheckedLayout(const VSVideoInfo& vi, const VSAPI* vsapi) {
+correction::FrameFormat CheckedFormat(const VSVideoInfo& vi, const VSAPI* vsapi) {
   if (vi.format.colorFamily == cfUndefined) {
     throw CreationError(std::string("Levelwise: the clip's format varies from frame to frame; ") +
                         kAcceptedFormats);
   }
-  const std::optional<PlanarLayout> layout = LayoutOf(vi.format);
-  if (!layout) {
+  const std::optional<correction::FrameFormat> format = FormatOf(vi.format);
+  if (!format) {
     char name[32] = "an unnamed format";
     vsapi->getVideoFormatName(&vi.format, name);
     throw CreationError(std::string("Levelwise: the clip is ") + name + "; " + kAcceptedFormats);
@@ -62,7 +64,7 @@ PlanarLayout CheckedLayout(const VSVideoInfo& vi, const VSAPI* vsapi) {
         "Levelwise: the clip's frame size varies from frame to frame; it must "
         "be constant");
   }
-  return *layout;
+  return *format;
 }
 
 // The note logged when a limited-range frame is first corrected with levels
@@ -110,10 +112,10 @@ void Create(const VSMap* in, VSMap* out, VSCore* core, const VSAPI* vsapi) {
   HeldNode source(vsapi->mapGetNode(in, "clip", 0, &error), vsapi);
   if (error) throw CreationError("Levelwise: no clip given");
   const VSVideoInfo vi = *vsapi->getVideoInfo(source.get());
-  const PlanarLayout layout = CheckedLayout(vi, vsapi);
+  const correction::FrameFormat format = CheckedFormat(vi, vsapi);
   const FilterArguments arguments = ReadFilterArguments(in, vsapi);
   const correction::FilterSettings limited = LimitedRangeSettings(arguments);
-  auto clip = std::make_shared<LevelwiseClip>(layout, vi.numFrames, arguments.settings, limited,
+  auto clip = std::make_shared<LevelwiseClip>(format, vi.numFrames, arguments.settings, limited,
                                               LimitedRangeNote(arguments, limited));
 
   const VSVideoInfo token_vi = TokenVideoInfo(vi, core, vsapi);

@@ -28,8 +28,9 @@
 
 #include "VapourSynth4.h"
 #include "correction/filter_settings.h"
+#include "correction/frame_planes.h"
+#include "correction/kernels.h"
 #include "plugin/vapoursynth/decision_memo.h"
-#include "plugin/vapoursynth/planar_paths.h"
 
 namespace plugin::vs {
 
@@ -42,13 +43,16 @@ inline constexpr char kDecisionNodeName[] = "LevelwiseDecisions";
 
 // What the three nodes of one call share.
 struct LevelwiseClip {
-  LevelwiseClip(PlanarLayout planar_layout, int frame_count, const correction::FilterSettings& full,
-                const correction::FilterSettings& limited, std::string limited_note)
-      : layout(planar_layout),
+  LevelwiseClip(correction::FrameFormat frame_format, int frame_count,
+                const correction::FilterSettings& full, const correction::FilterSettings& limited,
+                std::string limited_note)
+      : format(frame_format),
         memo(frame_count, full, limited),
         limited_range_note(std::move(limited_note)) {}
 
-  const PlanarLayout layout;
+  const correction::FrameFormat format;
+  // Chosen for the processor once, when the filter is made.
+  const correction::KernelSet& kernels = correction::SelectedKernels();
   DecisionMemo memo;
   // Logged the first time a frame marked limited range is corrected with
   // other levels than a full-range one; empty when the levels are the same.
@@ -102,9 +106,11 @@ void VS_CC OutputFree(void* instance_data, VSCore* core, const VSAPI* vsapi);
 void RecordStatistics(LevelwiseClip& clip, int k, const VSFrame* source, VSCore* core,
                       const VSAPI* vsapi);
 
-// The planes of a frame as the planar paths read and write them.
-SourcePlanes ReadPlanes(const VSFrame* frame, const VSAPI* vsapi);
-OutputPlanes WritePlanes(VSFrame* frame, const VSAPI* vsapi);
+// The planes of a core frame as the correction reads and writes them.
+correction::FramePlanes ReadPlanes(const correction::FrameFormat& format, const VSFrame* frame,
+                                   const VSAPI* vsapi);
+correction::OutputFramePlanes WritePlanes(const correction::FrameFormat& format, VSFrame* frame,
+                                          const VSAPI* vsapi);
 
 }  // namespace plugin::vs
 

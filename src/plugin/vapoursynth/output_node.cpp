@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "correction/frame_sequence.h"
 #include "plugin/vapoursynth/callback_guard.h"
 #include "plugin/vapoursynth/held_frame.h"
 #include "plugin/vapoursynth/levelwise_vs.h"
@@ -45,9 +46,12 @@ const VSFrame* WriteOutput(const OutputNode& node, const VSFrame* source, const 
                            VSCore* core, const VSAPI* vsapi) {
   const VSVideoInfo& vi = node.vi;
   HeldNewFrame output(vsapi->newVideoFrame(&vi.format, vi.width, vi.height, source, core), vsapi);
-  const correction::FilterSettings& settings = node.clip->memo.Settings(record.limited_range);
-  WritePlanar(node.clip->layout, ReadPlanes(source, vsapi), WritePlanes(output.get(), vsapi),
-              record.decision, settings.min, settings.max);
+  const LevelwiseClip& clip = *node.clip;
+  const correction::FramePlanes source_planes = ReadPlanes(clip.format, source, vsapi);
+  const correction::OutputFramePlanes output_planes = WritePlanes(clip.format, output.get(), vsapi);
+  correction::PlainFrame frame{source_planes, &output_planes};
+  correction::WriteFrame(clip.format, record.decision, clip.memo.Settings(record.limited_range),
+                         clip.kernels, frame);
   SetProperties(output.get(), record, vsapi);
   return output.HandOver();
 }

@@ -1,11 +1,38 @@
 // The statistics node: frame k is a token that source frame k's statistics
 // are in the memo. The source frame is fetched only when they are not, and
 // let go as soon as this request returns.
+#include "correction/frame_sequence.h"
 #include "plugin/vapoursynth/callback_guard.h"
 #include "plugin/vapoursynth/held_frame.h"
 #include "plugin/vapoursynth/levelwise_vs.h"
 
 namespace plugin::vs {
+
+namespace {
+
+// _ColorRange 1 marks limited range; 0, another value or none keeps full.
+bool MarkedLimitedRange(const VSFrame* frame, const VSAPI* vsapi) {
+  int error = 0;
+  const int64_t range =
+      vsapi->mapGetInt(vsapi->getFramePropertiesRO(frame), "_ColorRange", 0, &error);
+  return !error && range == 1;
+}
+
+}  // namespace
+
+void RecordStatistics(LevelwiseClip& clip, int k, const VSFrame* source, VSCore* core,
+                      const VSAPI* vsapi) {
+  if (clip.memo.HasStatistics(k)) return;
+  const bool limited = MarkedLimitedRange(source, vsapi);
+  const correction::FramePlanes planes = ReadPlanes(clip.format, source, vsapi);
+  correction::PlainFrame frame{planes};
+  const correction::FrameStatistics stats = correction::GatherStatistics(
+      clip.format, clip.memo.Settings(limited).measure_mode, clip.kernels, frame);
+  clip.memo.StoreStatistics(k, stats, limited);
+  if (limited && !clip.limited_range_note.empty() && !clip.limited_range_noted.exchange(true)) {
+    vsapi->logMessage(mtInformation, clip.limited_range_note.c_str(), core);
+  }
+}
 
 const VSFrame* VS_CC StatisticsGetFrame(int n, int activation_reason, void* instance_data, void**,
                                         VSFrameContext* frame_context, VSCore* core,

@@ -9,9 +9,7 @@
 
 #include "pictures/png_file.h"
 #include "report/decision_plot.h"
-#include "report/output_check.h"
 #include "report/report_settings.h"
-#include "report/source_statistics.h"
 #include "shared/tool_error.h"
 #include "stream/file_identity.h"
 #include "stream/stream_error.h"
@@ -82,26 +80,22 @@ DecisionReport::DecisionReport(const CommandLine& line, const PluginSession& ses
   const correction::FilterSettings settings =
       ReportedSettings(*session.function, named, session.path);
   RefuseSharedFiles(line);
-  replay_.emplace(
-      Replay{correction::FrameCorrection(settings), vi, session.path, SettingsCaption(settings)});
+  replay_.emplace(Replay{FrameReplay(settings, vi), session.path, SettingsCaption(settings)});
   report_ = Open(line.report);
   plot_ = Open(line.plot);
 }
 
 void DecisionReport::Record(int n, const PVideoFrame& source, const PVideoFrame& output) {
   if (!replay_) return;
-  correction::FrameCorrection& correction = replay_->correction;
-  const correction::FrameStatistics stats =
-      SourceStatistics(source, replay_->vi, correction.settings().measure_mode);
-  const correction::CorrectionDecision decision = correction.Next(stats);
+  const FrameReplay::Request replayed = replay_->frames.Next(source, output);
   const int64_t request = static_cast<int64_t>(rows_.size());
-  if (!OutputFollowsDecision(output, source, replay_->vi, decision, correction.settings())) {
+  if (!replayed.output_matches) {
     throw ToolError("the output of request " + std::to_string(request) + " (frame " +
                     std::to_string(n) + ") differs from the correction replayed for the report: " +
                     stream::Printable(replay_->plugin_path) +
                     " does not correct as this tool's Levelwise does");
   }
-  rows_.push_back(MakeReportRow(request, n, stats, decision));
+  rows_.push_back(MakeReportRow(request, n, replayed.corrected.stats, replayed.corrected.decision));
 }
 
 void DecisionReport::Write(int64_t frames_written) {

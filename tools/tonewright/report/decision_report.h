@@ -19,8 +19,8 @@
 
 #include "avisynth.h"
 #include "command/command_line.h"
-#include "correction/frame_correction.h"
 #include "filter/plugin_session.h"
+#include "report/frame_replay.h"
 #include "report/report_table.h"
 #include "stream/output_file.h"
 #include "stream/stream_format.h"
@@ -60,8 +60,7 @@ class DecisionReport {
   void Write(int64_t frames_written);
 
   struct Replay {
-    correction::FrameCorrection correction;
-    VideoInfo vi;
+    FrameReplay frames;
     std::string plugin_path;
     std::string caption;
   };

@@ -1,4 +1,4 @@
-#include "plain_frame.h"
+#include "buffer_frame.h"
 
 #include <cstring>
 
@@ -18,7 +18,7 @@ size_t RoundUp(size_t value) {
 
 }  // namespace
 
-PlainFrame::PlainFrame(const VideoInfo& vi) {
+BufferFrame::BufferFrame(const VideoInfo& vi) {
   const PlaneGeometry geometry = GeometryOf(vi);
   size_t offsets[3] = {};
   size_t size = 0;
@@ -37,10 +37,10 @@ PlainFrame::PlainFrame(const VideoInfo& vi) {
   }
 }
 
-PlainFrame::PlainFrame(const VideoInfo& vi, const embedded_host::FramePlanes& content)
-    : PlainFrame(vi) {
+BufferFrame::BufferFrame(const VideoInfo& vi, const embedded_host::FramePlanes& content)
+    : BufferFrame(vi) {
   for (int i = 0; i < plane_count_; ++i) {
-    const PlainPlane& p = planes_[i];
+    const BufferPlane& p = planes_[i];
     for (int y = 0; y < p.height; ++y) {
       std::memcpy(p.first_row + y * p.pitch,
                   content[i].data() + static_cast<size_t>(y) * p.row_bytes,
@@ -49,25 +49,25 @@ PlainFrame::PlainFrame(const VideoInfo& vi, const embedded_host::FramePlanes& co
   }
 }
 
-std::vector<PlainFrame> GradientPlainFrames(const VideoInfo& vi) {
-  std::vector<PlainFrame> frames;
+std::vector<BufferFrame> GradientBufferFrames(const VideoInfo& vi) {
+  std::vector<BufferFrame> frames;
   for (const auto& content : GradientFrames(vi, DistinctFrameCount(vi)))
     frames.emplace_back(vi, content);
   return frames;
 }
 
-correction::FrameStatistics StatisticsOf(const PlainFrame& frame, const FrameFormat& format,
+correction::FrameStatistics StatisticsOf(const BufferFrame& frame, const BenchFormat& format,
                                          correction::MeasureMode mode,
                                          const correction::KernelSet& kernels) {
-  const PlainPlane& first = frame.plane(0);
+  const BufferPlane& first = frame.plane(0);
   if (format.pixel_type == VideoInfo::CS_BGR32) {
     return correction::RGB32Statistics(first.first_row, first.pitch, format.width, format.height,
                                        mode, kernels);
   }
   correction::FrameStatistics stats = correction::LumaStatistics(
       first.first_row, first.pitch, format.width, format.height, mode, kernels);
-  const PlainPlane& u = frame.plane(1);
-  const PlainPlane& v = frame.plane(2);
+  const BufferPlane& u = frame.plane(1);
+  const BufferPlane& v = frame.plane(2);
   correction::AddChromaRuns(u.first_row, u.pitch, v.first_row, v.pitch, format.width / 2,
                             format.height / 2, stats, kernels);
   return stats;

@@ -1,0 +1,57 @@
+#include "correction/frame_output.h"
+
+#include "correction/level_map.h"
+
+namespace correction {
+
+namespace {
+
+// Bgra rows hold four bytes a pixel, A among them.
+ptrdiff_t RowBytes(const FrameFormat& format, const SourcePlane& plane) {
+  const int bytes_per_sample = format.family == ColourFamily::Bgra ? 4 : 1;
+  return ptrdiff_t{plane.width} * bytes_per_sample;
+}
+
+void CopyTargets(const FrameFormat& format, const PlaneTargets& targets) {
+  for (int i = 0; i < targets.count; ++i) {
+    const SourcePlane& source = targets.source[i];
+    const OutputPlane& output = targets.output[i];
+    CopyPlane(source.rows, source.pitch, output.rows, output.pitch, RowBytes(format, source),
+              source.height);
+  }
+}
+
+void MapTargets(MapKernel map_kernel, const PlaneTargets& targets, const ByteMap& map) {
+  for (int i = 0; i < targets.count; ++i) {
+    const SourcePlane& source = targets.source[i];
+    const OutputPlane& output = targets.output[i];
+    map_kernel(source.rows, source.pitch, output.rows, output.pitch, source.width, source.height,
+               map.data());
+  }
+}
+
+}  // namespace
+
+void WriteLevelPlanes(const FrameFormat& format, const PlaneTargets& targets,
+                      const CorrectionDecision& decision, const FilterSettings& settings,
+                      const KernelSet& kernels) {
+  if (!decision.apply_correction) {
+    CopyTargets(format, targets);
+    return;
+  }
+  const ByteMap level_map =
+      BuildLevelMap(decision.black_point_used, decision.gain, settings.min, settings.max);
+  MapTargets(format.family == ColourFamily::Bgra ? kernels.map_rgb32 : kernels.map_plane, targets,
+             level_map);
+}
+
+void WriteChromaPlanes(const PlaneTargets& targets, const CorrectionDecision& decision,
+                       const KernelSet& kernels) {
+  if (!decision.apply_correction) {
+    CopyTargets(FrameFormat{ColourFamily::Yuv}, targets);
+    return;
+  }
+  MapTargets(kernels.map_plane, targets, BuildChromaMap(decision.gain));
+}
+
+}  // namespace correction
