@@ -1,6 +1,9 @@
-// What a stream holds and where a frame's bytes lie in it. A YUV4MPEG2 4:2:0
-// frame stores ceil(W/2) x ceil(H/2) samples per chroma plane, one column and
-// row more than a host frame's W/2 x H/2 when a size is odd.
+// What a stream holds and where a frame's bytes lie in it. A YUV4MPEG2 frame
+// is its Y plane, then U and V at the chroma subsampling's size: a 4:2:0
+// frame stores ceil(W/2) x ceil(H/2) samples per chroma plane (one column and
+// row more than a host frame's W/2 x H/2 when a size is odd), 4:2:2
+// ceil(W/2) x H, 4:4:4 W x H, and a monochrome frame none. Samples of 9 to
+// 16 bits take two bytes each, least significant first.
 #ifndef LEVELWISE_STREAM_STREAM_FORMAT_H
 #define LEVELWISE_STREAM_STREAM_FORMAT_H
 
@@ -12,6 +15,12 @@
 namespace stream {
 
 enum class StreamKind { Y4m, Bgra };
+
+// The chroma planes of a YUV4MPEG2 stream, by their subsampling.
+enum class Chroma { C420, C422, C444, Mono };
+
+inline constexpr int kLowestBits = 8;
+inline constexpr int kHighestBits = 16;
 
 // The largest width or height a stream may have: large enough for any real
 // frame, small enough that a frame's byte count fits comfortably in memory
@@ -32,13 +41,27 @@ struct StreamFormat {
   StreamKind kind = StreamKind::Y4m;
   FrameSize size;
   Rate rate;
+  Chroma chroma = Chroma::C420;  // YUV4MPEG2 only
+  int bits = 8;                  // per sample, YUV4MPEG2 only
 
-  int ChromaWidth() const { return (size.width + 1) / 2; }
-  int ChromaHeight() const { return (size.height + 1) / 2; }
-  size_t LumaBytes() const { return static_cast<size_t>(size.width) * size.height; }
-  size_t ChromaBytes() const { return static_cast<size_t>(ChromaWidth()) * ChromaHeight(); }
+  int BytesPerSample() const { return bits > 8 ? 2 : 1; }
+  int ChromaWidth() const {
+    if (chroma == Chroma::Mono) return 0;
+    return chroma == Chroma::C444 ? size.width : (size.width + 1) / 2;
+  }
+  int ChromaHeight() const {
+    if (chroma == Chroma::Mono) return 0;
+    return chroma == Chroma::C420 ? (size.height + 1) / 2 : size.height;
+  }
+  size_t LumaBytes() const {
+    return static_cast<size_t>(size.width) * size.height * BytesPerSample();
+  }
+  size_t ChromaBytes() const {
+    return static_cast<size_t>(ChromaWidth()) * ChromaHeight() * BytesPerSample();
+  }
   size_t FrameBytes() const {
-    return kind == StreamKind::Bgra ? LumaBytes() * 4 : LumaBytes() + 2 * ChromaBytes();
+    return kind == StreamKind::Bgra ? static_cast<size_t>(size.width) * size.height * 4
+                                    : LumaBytes() + 2 * ChromaBytes();
   }
 };
 

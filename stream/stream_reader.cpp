@@ -200,7 +200,8 @@ bool FrameReader::ReadNext(StoredFrame& frame) {
 StreamInput OpenY4m(InputFile& input) {
   StreamInput stream;
   stream.header = ReadY4mHeader(input);
-  stream.format = {StreamKind::Y4m, stream.header->size, stream.header->rate};
+  stream.format = {StreamKind::Y4m, stream.header->size, stream.header->rate, stream.header->chroma,
+                   stream.header->bits};
   stream.reader = std::make_unique<Y4mFrameReader>(input, stream.format);
   return stream;
 }

@@ -14,8 +14,15 @@ constexpr std::string_view kMagic = "YUV4MPEG2";
 // How to turn whatever ffmpeg reads into a stream tonewright takes.
 constexpr std::string_view kConvertWith = "ffmpeg -i INPUT -pix_fmt yuv420p -f yuv4mpegpipe -";
 
-constexpr std::array<std::string_view, 4> kAcceptedColour = {"420", "420jpeg", "420mpeg2",
-                                                             "420paldv"};
+// The 8-bit 4:2:0 names, which differ only in where the chroma is sited.
+constexpr std::array<std::string_view, 4> kNames420 = {"420", "420jpeg", "420mpeg2", "420paldv"};
+
+struct ChromaName {
+  std::string_view name;
+  Chroma chroma;
+};
+constexpr std::array<ChromaName, 4> kChromaNames = {
+    {{"420", Chroma::C420}, {"422", Chroma::C422}, {"444", Chroma::C444}, {"mono", Chroma::Mono}}};
 
 [[noreturn]] void Malformed(const std::string& problem) {
   throw StreamError("malformed YUV4MPEG2 header: " + problem);
@@ -43,14 +50,40 @@ Rate ReadRate(std::string_view tag) {
   return {static_cast<unsigned>(*numerator), static_cast<unsigned>(*denominator)};
 }
 
-void CheckColour(std::string_view value) {
-  for (std::string_view accepted : kAcceptedColour) {
-    if (value == accepted) return;
+// A depth of 9 to 16 bits after the chroma's name: "p10" for YUV, "10"
+// for monochrome.
+std::optional<int> HighDepth(std::string_view text, bool mono) {
+  if (!mono) {
+    if (text.empty() || text.front() != 'p') return std::nullopt;
+    text.remove_prefix(1);
+  }
+  const auto bits = ParseInteger(text);
+  if (!bits || *bits <= kLowestBits || *bits > kHighestBits) return std::nullopt;
+  return static_cast<int>(*bits);
+}
+
+void ReadColour(std::string_view value, Y4mHeader& header) {
+  for (std::string_view name : kNames420) {
+    if (value == name) {
+      header.chroma = Chroma::C420;
+      header.bits = 8;
+      return;
+    }
+  }
+  for (const ChromaName& chroma : kChromaNames) {
+    if (value.rfind(chroma.name, 0) != 0) continue;
+    const std::string_view rest = value.substr(chroma.name.size());
+    const std::optional<int> bits =
+        rest.empty() ? std::optional<int>(8) : HighDepth(rest, chroma.chroma == Chroma::Mono);
+    if (!bits) break;
+    header.chroma = chroma.chroma;
+    header.bits = *bits;
+    return;
   }
   throw StreamError("unsupported YUV4MPEG2 colour format C" + Printable(value) + " (" +
                     DescribeColourFormat(value) +
-                    "); tonewright takes 4:2:0 8-bit: C420, C420jpeg, C420mpeg2, C420paldv; "
-                    "convert it with " +
+                    "); tonewright takes 4:2:0, 4:2:2, 4:4:4 and monochrome at 8 to 16 bits "
+                    "(C420, C422p10, C444p16, Cmono12, ...); convert it with " +
                     std::string(kConvertWith));
 }
 
@@ -121,7 +154,7 @@ Y4mHeader ParseY4mHeader(std::string_view line) {
         header.top_field_first = tag == "It";
         break;
       case 'C':
-        CheckColour(tag.substr(1));
+        ReadColour(tag.substr(1), header);
         break;
     }
     header.tags.emplace_back(tag);
@@ -129,6 +162,12 @@ Y4mHeader ParseY4mHeader(std::string_view line) {
   if (header.size.width == 0) Malformed("no W (width) tag");
   if (header.size.height == 0) Malformed("no H (height) tag");
   return header;
+}
+
+std::string ColourTagValue(Chroma chroma, int bits) {
+  const std::string_view name = kChromaNames[static_cast<size_t>(chroma)].name;
+  if (bits == 8) return chroma == Chroma::C420 ? "420jpeg" : std::string(name);
+  return std::string(name) + (chroma == Chroma::Mono ? "" : "p") + std::to_string(bits);
 }
 
 std::string FormatY4mHeader(const Y4mHeader& header) {

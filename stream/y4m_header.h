@@ -17,6 +17,9 @@ struct Y4mHeader {
   FrameSize size;
   Rate rate;  // 25:1 when the header has no F tag
   bool top_field_first = false;
+  // From the C tag; 4:2:0 8-bit when there is none.
+  Chroma chroma = Chroma::C420;
+  int bits = 8;
   std::vector<std::string> tags;
 };
 
@@ -32,6 +35,10 @@ inline constexpr std::string_view kFrameTag = "FRAME";
 
 // "4:2:2", "4:2:0 10-bit", "monochrome": what a C tag's value stands for.
 std::string DescribeColourFormat(std::string_view value);
+
+// The C tag's value the ffmpeg program writes for a stream of this chroma
+// and depth: "420jpeg", "422", "420p10", "mono", "mono16".
+std::string ColourTagValue(Chroma chroma, int bits);
 
 }  // namespace stream
 

@@ -70,11 +70,8 @@ struct ColourCase {
 
 TEST(Y4mHeader, UnsupportedColourFormatsSayWhatTheyAre) {
   const std::vector<ColourCase> cases = {
-      {"422", "4:2:2"},           {"444", "4:4:4"},
-      {"411", "4:1:1"},           {"444alpha", "4:4:4 with alpha"},
-      {"mono", "monochrome"},     {"mono16", "monochrome 16-bit"},
-      {"420p10", "4:2:0 10-bit"}, {"422p12", "4:2:2 12-bit"},
-      {"444p16", "4:4:4 16-bit"}, {"xyz", "unknown"},
+      {"411", "4:1:1"},           {"444alpha", "4:4:4 with alpha"}, {"420p8", "4:2:0 8-bit"},
+      {"422p17", "4:2:2 17-bit"}, {"mono7", "monochrome 7-bit"},    {"xyz", "unknown"},
   };
   for (const ColourCase& c : cases) {
     EXPECT_EQ(DescribeColourFormat(c.value), c.described) << c.value;
@@ -86,8 +83,65 @@ TEST(Y4mHeader, UnsupportedColourFormatsSayWhatTheyAre) {
               std::string::npos)
         << error;
   }
-  for (const char* accepted : {"420", "420jpeg", "420mpeg2", "420paldv"})
-    EXPECT_EQ(ErrorOf(std::string("YUV4MPEG2 W2 H2 C") + accepted), "") << accepted;
+}
+
+struct AcceptedColour {
+  const char* value;
+  Chroma chroma;
+  int bits;
+};
+
+// Every form the ffmpeg program writes for 4:2:0, 4:2:2, 4:4:4 and grey at
+// 8 to 16 bits; a header without a C tag is 4:2:0 8-bit. Each reads back
+// as the tag a stream of its chroma and depth is written with.
+TEST(Y4mHeader, ReadsChromaAndDepthFromTheColourTag) {
+  const AcceptedColour cases[] = {
+      {"420", Chroma::C420, 8},      {"420jpeg", Chroma::C420, 8}, {"420mpeg2", Chroma::C420, 8},
+      {"420paldv", Chroma::C420, 8}, {"420p9", Chroma::C420, 9},   {"420p10", Chroma::C420, 10},
+      {"422", Chroma::C422, 8},      {"422p12", Chroma::C422, 12}, {"444", Chroma::C444, 8},
+      {"444p16", Chroma::C444, 16},  {"mono", Chroma::Mono, 8},    {"mono10", Chroma::Mono, 10},
+      {"mono16", Chroma::Mono, 16},  {"420p14", Chroma::C420, 14},
+  };
+  for (const AcceptedColour& c : cases) {
+    SCOPED_TRACE(c.value);
+    const Y4mHeader header = ParseY4mHeader(std::string("YUV4MPEG2 W2 H2 C") + c.value);
+    EXPECT_EQ(header.chroma, c.chroma);
+    EXPECT_EQ(header.bits, c.bits);
+    const Y4mHeader again =
+        ParseY4mHeader("YUV4MPEG2 W2 H2 C" + ColourTagValue(header.chroma, header.bits));
+    EXPECT_EQ(again.chroma, c.chroma);
+    EXPECT_EQ(again.bits, c.bits);
+  }
+  const Y4mHeader plain = ParseY4mHeader("YUV4MPEG2 W2 H2");
+  EXPECT_EQ(plain.chroma, Chroma::C420);
+  EXPECT_EQ(plain.bits, 8);
+}
+
+struct LayoutCase {
+  Chroma chroma;
+  int bits;
+  int chroma_width;
+  int chroma_height;
+  size_t frame_bytes;
+};
+
+// A 5x3 frame: odd sizes round the subsampled chroma up, and samples above
+// 8 bits take two bytes.
+TEST(StreamFormat, PlacesEachLayoutsPlanes) {
+  const LayoutCase cases[] = {
+      {Chroma::C420, 8, 3, 2, 15 + 2 * 6},
+      {Chroma::C422, 8, 3, 3, 15 + 2 * 9},
+      {Chroma::C444, 8, 5, 3, 15 * 3},
+      {Chroma::Mono, 8, 0, 0, 15},
+      {Chroma::C420, 10, 3, 2, 2 * (15 + 2 * 6)},
+      {Chroma::Mono, 16, 0, 0, 30},
+  };
+  for (const LayoutCase& c : cases) {
+    const StreamFormat format{StreamKind::Y4m, {5, 3}, {}, c.chroma, c.bits};
+    EXPECT_EQ(format.ChromaWidth(), c.chroma_width);
+    EXPECT_EQ(format.ChromaHeight(), c.chroma_height);
+    EXPECT_EQ(format.FrameBytes(), c.frame_bytes);
+  }
 }
 
 }  // namespace
