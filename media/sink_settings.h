@@ -16,8 +16,11 @@ struct SinkSettings {
   // An FFmpeg muxer name ("mp4", "matroska", ...) or a file name extension
   // ("mkv"); empty: from the output's name.
   std::string container;
-  // An FFmpeg encoder name; empty: libx264 at crf 18 where the container's
-  // own video codec is H.264 (mp4, mov, mkv), else the container's own.
+  // An FFmpeg encoder name; empty: the encoder of the input's own codec
+  // where the container takes it (libx264, libx265, libvpx-vp9, an AV1
+  // encoder, prores_ks, ffv1), at a quality near libx264's crf 18; else
+  // libx264 at crf 18 where the container's own video codec is H.264 (mp4,
+  // mov, mkv), else the container's own.
   std::string video_codec;
   // KEY=VALUE pairs for the encoder, its private options included (crf,
   // preset, x264-params, ...), applied in order.
@@ -25,6 +28,9 @@ struct SinkSettings {
   // Kinds of the input's other streams left out. Other video streams
   // (a second angle, a cover picture) count as Video.
   std::vector<StreamKind> drop;
+  // Encoders that write to the console themselves (x265, SVT-AV1) keep to
+  // their warnings and errors, and to their errors alone when quiet.
+  bool quiet = false;
 };
 
 // "crf=20" -> {"crf", "20"}; throws UsageError for text with no '=' or an

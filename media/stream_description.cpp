@@ -1,5 +1,6 @@
 #include "media/stream_description.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -114,19 +115,78 @@ std::vector<std::string> DispositionNames(int disposition) {
   return names;
 }
 
+namespace {
+
+// Planar YUV takes 4:2:0, 4:2:2 and 4:4:4: other subsamplings go to the
+// nearest of these that loses no chroma sample (4:1:1 to 4:2:2, 4:4:0 to
+// 4:4:4).
+FilterFormat YuvLayout(const AVPixFmtDescriptor& descriptor, int bits) {
+  int shift_x = std::min<int>(descriptor.log2_chroma_w, 1);
+  int shift_y = std::min<int>(descriptor.log2_chroma_h, 1);
+  if (shift_y > shift_x) shift_y = shift_x;
+  return {FilterFormat::Family::Yuv, shift_x, shift_y, bits};
+}
+
+// YUV: "yuv420p", "yuv422p10le"; grey: "gray", "gray12le"; RGB: "gbrp16le".
+std::string PixelFormatName(const FilterFormat& format) {
+  const std::string depth = format.bits == 8 ? "" : std::to_string(format.bits) + "le";
+  switch (format.family) {
+    case FilterFormat::Family::Bgra:
+      return "bgra";
+    case FilterFormat::Family::Gray:
+      return "gray" + depth;
+    case FilterFormat::Family::Rgb:
+      return "gbrp" + depth;
+    case FilterFormat::Family::Yuv:
+      break;
+  }
+  const char* subsampling = format.chroma_shift_x == 0   ? "444"
+                            : format.chroma_shift_y == 0 ? "422"
+                                                         : "420";
+  return std::string("yuv") + subsampling + "p" + depth;
+}
+
+}  // namespace
+
+// 8-bit RGB and palette formats go to Bgra, deeper RGB to planar RGB at its
+// depth; grey (with or without alpha) to Gray; every other format to planar
+// YUV at its depth. Depths above 16 bits (float formats) become 16, and below
+// 8 bits (bitmaps) 8; alpha is left out.
 FilterFormat FilterFormatFor(AVPixelFormat format) {
   const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
-  const bool rgb = descriptor && (descriptor->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
-  return rgb ? FilterFormat::Bgra : FilterFormat::Yuv420;
+  if (!descriptor) return FilterFormat::Yuv420;
+  const int bits = std::clamp<int>(descriptor->comp[0].depth, 8, 16);
+  if (descriptor->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL)) {
+    if (bits == 8 || (descriptor->flags & AV_PIX_FMT_FLAG_PAL)) return FilterFormat::Bgra;
+    return {FilterFormat::Family::Rgb, 0, 0, bits};
+  }
+  if (descriptor->nb_components <= 2) return {FilterFormat::Family::Gray, 0, 0, bits};
+  return YuvLayout(*descriptor, bits);
 }
 
 AVPixelFormat PixelFormatOf(FilterFormat format) {
-  return format == FilterFormat::Bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_YUV420P;
+  const AVPixelFormat named = av_get_pix_fmt(PixelFormatName(format).c_str());
+  if (named != AV_PIX_FMT_NONE) return named;
+  // A depth FFmpeg has no planar format for is held in 16 bits.
+  format.bits = 16;
+  return av_get_pix_fmt(PixelFormatName(format).c_str());
 }
 
+// The full-range ("JPEG") 8-bit YUV formats hold the same bytes as their
+// plain twins.
 bool TakenAsDecoded(AVPixelFormat format, FilterFormat filter_format) {
-  if (filter_format == FilterFormat::Bgra) return format == AV_PIX_FMT_BGRA;
-  return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
+  if (format == PixelFormatOf(filter_format)) return true;
+  if (filter_format.family != FilterFormat::Family::Yuv || filter_format.bits != 8) return false;
+  switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+      return filter_format == FilterFormat::Yuv420;
+    case AV_PIX_FMT_YUVJ422P:
+      return filter_format == FilterFormat{FilterFormat::Family::Yuv, 1, 0, 8};
+    case AV_PIX_FMT_YUVJ444P:
+      return filter_format == FilterFormat{FilterFormat::Family::Yuv, 0, 0, 8};
+    default:
+      return false;
+  }
 }
 
 std::string ConversionNotice(AVPixelFormat from, AVPixelFormat to, const std::string& purpose) {

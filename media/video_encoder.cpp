@@ -1,6 +1,7 @@
 #include "media/video_encoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -18,9 +19,50 @@ namespace media {
 namespace {
 
 constexpr const char* kDefaultH264Encoder = "libx264";
-constexpr const char* kDefaultCrf = "18";
 
-const AVCodec* ChooseCodec(const AVOutputFormat& container, const std::string& wanted) {
+// Without a choice, the output's video keeps the input's codec: its
+// encoders, first found first, each at a quality near libx264's crf 18
+// (x265's scale runs about five higher for the same picture; VP9's and
+// AV1's constant-quality modes want no bit rate beside the crf).
+struct CodecDefault {
+  AVCodecID input;
+  std::vector<const char*> encoders;
+  std::vector<std::pair<const char*, const char*>> quality;
+};
+
+const std::vector<CodecDefault>& CodecDefaults() {
+  static const std::vector<CodecDefault> defaults = {
+      {AV_CODEC_ID_H264, {"libx264"}, {{"crf", "18"}}},
+      {AV_CODEC_ID_HEVC, {"libx265"}, {{"crf", "22"}}},
+      {AV_CODEC_ID_VP9, {"libvpx-vp9"}, {{"crf", "24"}, {"b", "0"}}},
+      {AV_CODEC_ID_AV1, {"libsvtav1", "libaom-av1"}, {{"crf", "24"}, {"b", "0"}}},
+      {AV_CODEC_ID_PRORES, {"prores_ks"}, {}},
+      {AV_CODEC_ID_FFV1, {"ffv1"}, {}},
+  };
+  return defaults;
+}
+
+const CodecDefault* DefaultFor(AVCodecID input) {
+  for (const CodecDefault& codec_default : CodecDefaults()) {
+    if (codec_default.input == input) return &codec_default;
+  }
+  return nullptr;
+}
+
+// The encoder of the input's codec, where there is one and the container
+// holds its video.
+const AVCodec* FollowInput(const AVOutputFormat& container, const std::string& input_codec) {
+  const AVCodecDescriptor* input = avcodec_descriptor_get_by_name(input_codec.c_str());
+  const CodecDefault* codec_default = input ? DefaultFor(input->id) : nullptr;
+  if (!codec_default || !ContainerTakes(container, input->id)) return nullptr;
+  for (const char* name : codec_default->encoders) {
+    if (const AVCodec* codec = avcodec_find_encoder_by_name(name)) return codec;
+  }
+  return nullptr;
+}
+
+const AVCodec* ChooseCodec(const AVOutputFormat& container, const std::string& wanted,
+                           const std::string& input_codec) {
   if (!wanted.empty()) {
     const AVCodec* codec = avcodec_find_encoder_by_name(wanted.c_str());
     if (!codec) {
@@ -30,6 +72,7 @@ const AVCodec* ChooseCodec(const AVOutputFormat& container, const std::string& w
     if (codec->type != AVMEDIA_TYPE_VIDEO) throw MediaError(wanted + " is not a video encoder");
     return codec;
   }
+  if (const AVCodec* codec = FollowInput(container, input_codec)) return codec;
   if (container.video_codec == AV_CODEC_ID_H264) {
     if (const AVCodec* x264 = avcodec_find_encoder_by_name(kDefaultH264Encoder)) return x264;
   }
@@ -160,26 +203,47 @@ void SetOption(AVCodecContext& context, const std::string& encoder, const std::s
   }
 }
 
-// x264's own "key=value:key=value" settings name one of its rate controls.
+// An encoder's own "key=value:key=value" settings (x264-params,
+// x265-params, svtav1-params) name one of its rate controls.
 bool NamesRateControl(const std::string& settings) {
   size_t start = 0;
   while (start <= settings.size()) {
     const size_t end = std::min(settings.find(':', start), settings.size());
     const std::string setting = settings.substr(start, end - start);
     const std::string key = setting.substr(0, setting.find('='));
-    if (key == "crf" || key == "qp" || key == "bitrate") return true;
+    if (key == "crf" || key == "qp" || key == "bitrate" || key == "tbr") return true;
     start = end + 1;
   }
   return false;
 }
 
-// libx264 gets crf 18 unless the caller chose its rate control.
+bool IsParamsKey(const std::string& key) {
+  return key == "x264-params" || key == "x264opts" || key == "x265-params" ||
+         key == "svtav1-params";
+}
+
+// The default quality applies unless the caller chose a rate control.
 bool ChoosesRateControl(const std::vector<std::pair<std::string, std::string>>& options) {
   return std::any_of(options.begin(), options.end(), [](const auto& option) {
     const auto& [key, value] = option;
-    if (key == "crf" || key == "qp" || key == "b") return true;
-    return (key == "x264-params" || key == "x264opts") && NamesRateControl(value);
+    if (key == "crf" || key == "qp" || key == "b" || key == "q") return true;
+    return IsParamsKey(key) && NamesRateControl(value);
   });
+}
+
+// x265 writes its own lines to the console: its settings and statistics at
+// every run. It keeps to its warnings and errors (errors alone when quiet),
+// in the caller's x265-params too, unless those set a log level themselves.
+std::vector<std::pair<std::string, std::string>> WithQuietX265(
+    std::vector<std::pair<std::string, std::string>> options, bool quiet) {
+  const std::string level = std::string("log-level=") + (quiet ? "error" : "warning");
+  for (auto& [key, value] : options) {
+    if (key != "x265-params") continue;
+    if (value.find("log-level") == std::string::npos) value += (value.empty() ? "" : ":") + level;
+    return options;
+  }
+  options.insert(options.begin(), {"x265-params", level});
+  return options;
 }
 
 CodecContext Configure(const AVCodec& codec, const AVOutputFormat& container,
@@ -201,10 +265,18 @@ CodecContext Configure(const AVCodec& codec, const AVOutputFormat& container,
   // asks for them.
   c.thread_count = 0;
   if (container.flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (std::strcmp(codec.name, kDefaultH264Encoder) == 0 &&
-      !ChoosesRateControl(settings.video_options))
-    SetOption(c, codec.name, "crf", kDefaultCrf);
-  for (const auto& [key, value] : settings.video_options)
+  const CodecDefault* codec_default = DefaultFor(codec.id);
+  const bool default_quality =
+      codec_default &&
+      std::any_of(codec_default->encoders.begin(), codec_default->encoders.end(),
+                  [&](const char* name) { return std::strcmp(codec.name, name) == 0; });
+  if (default_quality && !ChoosesRateControl(settings.video_options)) {
+    for (const auto& [key, value] : codec_default->quality)
+      SetOption(c, codec.name, key, value);
+  }
+  std::vector<std::pair<std::string, std::string>> options = settings.video_options;
+  if (std::strcmp(codec.name, "libx265") == 0) options = WithQuietX265(options, settings.quiet);
+  for (const auto& [key, value] : options)
     SetOption(c, codec.name, key, value);
   return context;
 }
@@ -222,8 +294,11 @@ VideoEncoder::VideoEncoder(const AVOutputFormat& container, const VideoInfo& vid
     : video_time_base_(TimeBaseOf(video)), video_colour_(NewFrame()) {
   CaptureLibraryLog();
   SetColour(video.colour, *video_colour_);
-  const AVCodec* codec = ChooseCodec(container, settings.video_codec);
+  const AVCodec* codec = ChooseCodec(container, settings.video_codec, video.codec);
   name_ = codec->name;
+  // SVT-AV1 writes to the console itself, as much as its SVT_LOG setting
+  // says: its warnings and errors unless the user set it.
+  if (name_ == "libsvtav1") setenv("SVT_LOG", settings.quiet ? "1" : "2", 0);
   if (!ContainerTakes(container, codec->id)) {
     throw MediaError(std::string("the ") + container.name + " container cannot hold " +
                      avcodec_get_name(codec->id) + " video (from the encoder " + name_ + ")");

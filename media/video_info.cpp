@@ -12,13 +12,17 @@ std::string VideoInfo::Tag(const std::string& key) const {
 }
 
 int PlaneCount(FilterFormat format) {
-  return format == FilterFormat::Bgra ? 1 : 3;
+  using Family = FilterFormat::Family;
+  return format.family == Family::Bgra || format.family == Family::Gray ? 1 : 3;
 }
 
 PlaneShape ShapeOf(FilterFormat format, int width, int height, int plane) {
-  if (format == FilterFormat::Bgra) return {width * 4, height};
-  if (plane == 0) return {width, height};
-  return {(width + 1) / 2, (height + 1) / 2};
+  if (format.family == FilterFormat::Family::Bgra) return {width * 4, height};
+  const int bytes = format.BytesPerSample();
+  if (plane == 0 || format.family == FilterFormat::Family::Rgb) return {width * bytes, height};
+  const auto rounded_up = [](int size, int shift) { return (size + (1 << shift) - 1) >> shift; };
+  return {rounded_up(width, format.chroma_shift_x) * bytes,
+          rounded_up(height, format.chroma_shift_y)};
 }
 
 }  // namespace media

@@ -21,10 +21,31 @@ struct Rational {
   int den = 1;
 };
 
-// The two layouts the filter takes. Yuv420: 8-bit planes Y (W x H), U and V
-// ((W+1)/2 x (H+1)/2 each), as YUV4MPEG2 stores them. Bgra: one plane of 4
-// bytes per pixel, B, G, R, A, top row first.
-enum class FilterFormat { Yuv420, Bgra };
+// The layouts the filter takes, as the caller holds a frame's planes:
+// - Yuv: Y (W x H), then U and V at the chroma subsampling's size, rounded
+//   up: 4:2:0 ((W+1)/2 x (H+1)/2, as YUV4MPEG2 stores it), 4:2:2 or 4:4:4;
+// - Gray: Y alone;
+// - Rgb: planes R, G and B, each W x H, at 9 to 16 bits;
+// - Bgra: one plane of 4 bytes per pixel, B, G, R, A, top row first, 8 bits.
+// Samples of 9 to 16 bits take two bytes, least significant first.
+struct FilterFormat {
+  enum class Family { Yuv, Gray, Rgb, Bgra };
+  Family family = Family::Yuv;
+  // Yuv: log2 of the chroma subsampling across and down (4:2:0 is 1, 1).
+  int chroma_shift_x = 1;
+  int chroma_shift_y = 1;
+  int bits = 8;
+
+  int BytesPerSample() const { return bits > 8 ? 2 : 1; }
+  bool operator==(const FilterFormat&) const = default;
+
+  // The two layouts the AviSynth+ plug-in takes.
+  static const FilterFormat Yuv420;
+  static const FilterFormat Bgra;
+};
+
+inline constexpr FilterFormat FilterFormat::Yuv420{};
+inline constexpr FilterFormat FilterFormat::Bgra{FilterFormat::Family::Bgra, 0, 0, 8};
 
 // A stream's colour description; "unknown" (or "unspecified" for the chroma
 // location) where the file does not say. range "tv" is limited (16-235),
@@ -46,8 +67,8 @@ struct VideoInfo {
   int height = 0;
   std::string pixel_format;  // as the decoder gives it, e.g. "yuv420p10le"
   FilterFormat filter_format = FilterFormat::Yuv420;
-  // "converting yuv420p10le to yuv420p (8-bit) for the filter", or empty
-  // where frames reach the filter as decoded.
+  // "converting p010le to yuv420p10le for the filter", or empty where frames
+  // reach the filter as decoded.
   std::string conversion;
   Rational time_base;  // of every pts and duration
   Rational avg_frame_rate;

@@ -1,7 +1,8 @@
-// The encoder's settings: libx264 at crf 18 unless the caller chose a rate
-// control of x264's, by option or inside x264-params; and an encoder that
-// cannot take the input's time base times frames in frame periods, saying
-// so.
+// The encoder's settings: by default the input's own codec at its depth,
+// where the container holds it; libx264 at crf 18 unless the caller chose a
+// rate control of x264's, by option or inside x264-params; and an encoder
+// that cannot take the input's time base times frames in frame periods,
+// saying so.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -40,6 +41,44 @@ TEST(EncoderSettings, Libx264IsCrf18UnlessTheCallerChoseItsRateControl) {
     settings.video_options = c.options;
     PassThrough(clip, folder.Path("out.mp4"), settings);
     EXPECT_NE(folder.Read("out.mp4").find(c.stated), std::string::npos) << c.name;
+  }
+}
+
+struct FollowCase {
+  const char* encoder;  // the clip's, and the output's by default
+  const char* encoding;
+  const char* input;
+  const char* output;
+  const char* stated;  // codec_name and pix_fmt of the output's video
+};
+
+// The input's codec at the input's depth: a 10-bit HEVC mp4 stays a 10-bit
+// HEVC mp4. A codec with no rule of its own (MPEG-4 part 2) gets libx264.
+TEST(EncoderSettings, DefaultEncoderFollowsTheInputsCodecAndDepth) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
+  const FollowCase cases[] = {
+      {"libx265", "-c:v libx265 -pix_fmt yuv420p10le -x265-params log-level=error", "in.mp4",
+       "out.mp4", "codec_name=hevc\npix_fmt=yuv420p10le\n"},
+      {"libx264", "-c:v libx264 -pix_fmt yuv422p10le", "in.mkv", "out.mkv",
+       "codec_name=h264\npix_fmt=yuv422p10le\n"},
+      {"libvpx-vp9", "-c:v libvpx-vp9 -pix_fmt yuv420p10le -deadline realtime", "in.webm",
+       "out.webm", "codec_name=vp9\npix_fmt=yuv420p10le\n"},
+      {"prores_ks", "-c:v prores_ks -pix_fmt yuv422p10le", "in.mov", "out.mov",
+       "codec_name=prores\npix_fmt=yuv422p10le\n"},
+      {"ffv1", "-c:v ffv1 -pix_fmt gray16le", "in.mkv", "out.mkv",
+       "codec_name=ffv1\npix_fmt=gray16le\n"},
+      {"libx264", "-c:v mpeg4", "in.avi", "out.mp4", "codec_name=h264\npix_fmt=yuv420p\n"},
+  };
+  for (const FollowCase& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    if (!HaveEncoder(c.encoder)) continue;
+    ScratchFolder folder;
+    const std::string clip = folder.Path(c.input);
+    Ffmpeg("-f lavfi -i testsrc=size=64x48:rate=25 -frames:v 3 " + std::string(c.encoding) + " " +
+           Quote(clip));
+    const std::string output = folder.Path(c.output);
+    PassThrough(clip, output);
+    EXPECT_EQ(Probe(output, "v:0", "stream=codec_name,pix_fmt"), c.stated);
   }
 }
 

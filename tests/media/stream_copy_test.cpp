@@ -1,7 +1,8 @@
 // Every stream besides the video is copied packet for packet: the same
 // bytes in the same number of packets, with chapters and the file's
 // metadata; kinds left out on purpose are left out; and the default encoder
-// is libx264 at crf 18 where the container's video is H.264.
+// is libx264 at crf 18 where the container's video is H.264 and cannot hold
+// the input's own codec.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,8 +99,9 @@ TEST(StreamCopy, DefaultEncoderIsLibx264AtCrf18WhereTheContainerTakesH264) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
   if (!HaveEncoder("libx264")) GTEST_SKIP() << "the FFmpeg libraries have no libx264";
   ScratchFolder folder;
+  // FFV1, which neither MP4 nor QuickTime holds.
   const std::string clip = MakeClip(folder);
-  for (const char* name : {"out.mp4", "out.mkv", "out.mov"}) {
+  for (const char* name : {"out.mp4", "out.mov"}) {
     const std::string output = folder.Path(name);
     media::SinkSettings settings;
     settings.drop = media::ParseDropKinds("subtitle");
