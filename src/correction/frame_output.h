@@ -1,6 +1,8 @@
 // The output stage of the per-frame sequence over a frame's planes
 // (frame_planes.h): each plane written through the level map or the chroma
-// map when the decision applies a correction, else copied unchanged.
+// map when the decision applies a correction, else copied unchanged. Deeper
+// samples than 8 bits go through tables of their own depth
+// (sample_tables.h).
 #ifndef LEVELWISE_CORRECTION_FRAME_OUTPUT_H
 #define LEVELWISE_CORRECTION_FRAME_OUTPUT_H
 
@@ -19,8 +21,8 @@ void WriteLevelPlanes(const FrameFormat& format, const PlaneTargets& targets,
                       const KernelSet& kernels);
 
 // U and V of a Yuv frame, through the chroma map of the decision's gain.
-void WriteChromaPlanes(const PlaneTargets& targets, const CorrectionDecision& decision,
-                       const KernelSet& kernels);
+void WriteChromaPlanes(const FrameFormat& format, const PlaneTargets& targets,
+                       const CorrectionDecision& decision, const KernelSet& kernels);
 
 }  // namespace correction
 

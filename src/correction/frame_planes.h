@@ -14,6 +14,7 @@
 //   of the interleaved layout, plane by plane.
 // - Bgra: one interleaved plane of B, G, R, A bytes per pixel (8 bits only);
 //   A is never read for the statistics and is copied unchanged.
+// Samples of 9 to 16 bits take two bytes each, in the machine's order.
 #ifndef LEVELWISE_CORRECTION_FRAME_PLANES_H
 #define LEVELWISE_CORRECTION_FRAME_PLANES_H
 
@@ -27,7 +28,7 @@ enum class ColourFamily { Yuv, Gray, Rgb, Bgra };
 
 struct FrameFormat {
   ColourFamily family = ColourFamily::Yuv;
-  int bits = 8;  // per sample; the 8-bit layouts are the only ones read yet
+  int bits = 8;  // per sample, 8 to 16
 };
 
 // The planes that give a frame's levels: Y for Yuv and Gray, R, G, B for

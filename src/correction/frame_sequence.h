@@ -41,7 +41,7 @@ template <FrameAccess Access>
 FrameStatistics GatherStatistics(const FrameFormat& format, MeasureMode mode,
                                  const KernelSet& kernels, Access& access) {
   FrameStatistics stats = LevelStatistics(format, access.LevelSources(), mode, kernels);
-  if (HasChroma(format)) AddChromaRuns(access.ChromaSources(), stats, kernels);
+  if (HasChroma(format)) AddChromaRuns(format, access.ChromaSources(), stats, kernels);
   return stats;
 }
 
@@ -50,7 +50,7 @@ template <FrameAccess Access>
 void WriteFrame(const FrameFormat& format, const CorrectionDecision& decision,
                 const FilterSettings& settings, const KernelSet& kernels, Access& access) {
   WriteLevelPlanes(format, access.LevelTargets(), decision, settings, kernels);
-  if (HasChroma(format)) WriteChromaPlanes(access.ChromaTargets(), decision, kernels);
+  if (HasChroma(format)) WriteChromaPlanes(format, access.ChromaTargets(), decision, kernels);
 }
 
 // What one frame gave: its statistics and the decision it was written with.

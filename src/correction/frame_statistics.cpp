@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <concepts>
+#include <cstring>
 
 #include "correction/int32_arithmetic.h"
 #include "correction/statistics_kernels.h"
@@ -109,25 +110,48 @@ void ForEachTile(int width, int height, int bytes_per_pixel, Body body) {
   }
 }
 
-// The tile's pixels of planes R, G and B as BGRA rows of tile.width pixels;
-// A is never read by the statistics.
-void InterleaveTile(const SourcePlanes& rgb, const Tile& tile, uint8_t* bgra) {
+// A sample's 8-bit level: v >> (bits - 8), a code above the depth's range
+// taken as level 255.
+uint8_t LevelOf(const uint8_t* row, int x, int bits) {
+  if (bits <= 8) return row[x];
+  uint16_t sample;
+  std::memcpy(&sample, row + 2 * x, sizeof sample);
+  return static_cast<uint8_t>(std::min(sample >> (bits - 8), 255));
+}
+
+// The tile's pixels of planes R, G and B as BGRA rows of tile.width pixels,
+// at 8-bit levels; A is never read by the statistics.
+void InterleaveTile(const SourcePlanes& rgb, int bits, const Tile& tile, uint8_t* bgra) {
+  const ptrdiff_t bytes_per_sample = bits > 8 ? 2 : 1;
   for (int y = 0; y < tile.height; ++y) {
     const auto row = [&](int plane) {
       const SourcePlane& p = rgb.planes[plane];
-      return p.rows + (tile.y + y) * p.pitch + tile.x;
+      return p.rows + (tile.y + y) * p.pitch + tile.x * bytes_per_sample;
     };
     const uint8_t* r = row(0);
     const uint8_t* g = row(1);
     const uint8_t* b = row(2);
     uint8_t* pixel = bgra + static_cast<ptrdiff_t>(y) * tile.width * 4;
     for (int x = 0; x < tile.width; ++x, pixel += 4) {
-      pixel[0] = b[x];
-      pixel[1] = g[x];
-      pixel[2] = r[x];
+      pixel[0] = LevelOf(b, x, bits);
+      pixel[1] = LevelOf(g, x, bits);
+      pixel[2] = LevelOf(r, x, bits);
       pixel[3] = 0;
     }
   }
+}
+
+// The tiles of a plane of samples deeper than 8 bits as 8-bit levels: each
+// tile narrowed into `levels`, which holds kTileBytes, then handed to
+// body(rows, pitch, width, height).
+template <std::invocable<const uint8_t*, ptrdiff_t, int, int> Body>
+void ForEachNarrowedTile(const SourcePlane& plane, int bits, NarrowKernel narrow, uint8_t* levels,
+                         Body body) {
+  ForEachTile(plane.width, plane.height, 1, [&](const Tile& tile) {
+    narrow(plane.rows + tile.y * plane.pitch + ptrdiff_t{tile.x} * 2, plane.pitch, levels,
+           tile.width, tile.width, tile.height, bits - 8);
+    body(levels, ptrdiff_t{tile.width}, tile.width, tile.height);
+  });
 }
 
 // Adds one tile's scan to the frame's: counts add as the 32-bit counts they
@@ -148,7 +172,74 @@ void AddScan(const RGB32Scan& tile, RGB32Scan& frame) {
         WrappingAdd(frame.measure_levels[level], tile.measure_levels[level]);
 }
 
-FrameStatistics PlanarRGBStatistics(const SourcePlanes& rgb, MeasureMode mode,
+void AddScan(const PlaneScan& tile, PlaneScan& frame) {
+  for (int bin = 0; bin < kBinCount; ++bin)
+    frame.bins[bin] += tile.bins[bin];
+  frame.low = std::min(frame.low, tile.low);
+  frame.high = std::max(frame.high, tile.high);
+  frame.sum += tile.sum;
+  frame.counted_levels = tile.counted_levels;
+  for (int level = 0; level < kLevelCount; ++level)
+    frame.levels[level] = WrappingAdd(frame.levels[level], tile.levels[level]);
+}
+
+// A plane's statistics from its scan: its levels, and its bins as the
+// signature's first run.
+template <std::invocable<int, uint32_t*> CountBinLevels>
+FrameStatistics FromPlaneScan(const PlaneScan& scan, int32_t pixel_count, MeasureMode mode,
+                              CountBinLevels count_bin_levels) {
+  FrameStatistics stats{};
+  CopyRun(scan.bins, 0, stats.scene_signature);
+  stats.pixel_count = pixel_count;
+  stats.black_point = scan.low;
+  stats.white_point = scan.high;
+  stats.measured_level = MeasuredLevel(mode, scan.high, scan.sum, scan.bins, scan.counted_levels,
+                                       scan.levels, pixel_count, count_bin_levels);
+  return stats;
+}
+
+// Deeper samples are counted at their 8-bit levels, tile by tile.
+FrameStatistics DeepPlaneStatistics(const SourcePlane& plane, int bits, MeasureMode mode,
+                                    const KernelSet& kernels) {
+  const KernelSet& set = KernelsFor(plane.width, plane.height, 1, kernels);
+  uint8_t levels[kTileBytes];
+  PlaneScan frame{};
+  frame.low = kLevelCount;
+  frame.high = -1;
+  ForEachNarrowedTile(plane, bits, set.narrow_samples, levels,
+                      [&](const uint8_t* rows, ptrdiff_t pitch, int width, int height) {
+                        PlaneScan scan{};
+                        set.scan_plane(rows, pitch, width, height, NeedsFor(mode), &scan);
+                        AddScan(scan, frame);
+                      });
+  return FromPlaneScan(
+      frame, PixelCount(plane.width, plane.height), mode, [&](int bin, uint32_t* counts) {
+        ForEachNarrowedTile(plane, bits, set.narrow_samples, levels,
+                            [&](const uint8_t* rows, ptrdiff_t pitch, int width, int height) {
+                              uint32_t tile_counts[kLevelsPerBin] = {};
+                              set.plane_bin_levels(rows, pitch, width, height, bin, tile_counts);
+                              for (int level = 0; level < kLevelsPerBin; ++level)
+                                counts[level] += tile_counts[level];
+                            });
+      });
+}
+
+// The signature run of a chroma plane deeper than 8 bits.
+void AddDeepRun(const SourcePlane& plane, int bits, int run, FrameStatistics& stats,
+                const KernelSet& kernels) {
+  uint8_t levels[kTileBytes];
+  uint32_t bins[kBinCount] = {};
+  ForEachNarrowedTile(plane, bits, kernels.narrow_samples, levels,
+                      [&](const uint8_t* rows, ptrdiff_t pitch, int width, int height) {
+                        PlaneScan scan{};
+                        kernels.scan_plane(rows, pitch, width, height, kScanBinsOnly, &scan);
+                        for (int bin = 0; bin < kBinCount; ++bin)
+                          bins[bin] += scan.bins[bin];
+                      });
+  CopyRun(bins, run, stats.scene_signature);
+}
+
+FrameStatistics PlanarRGBStatistics(const SourcePlanes& rgb, int bits, MeasureMode mode,
                                     const KernelSet& kernels) {
   const int width = rgb.planes[0].width;
   const int height = rgb.planes[0].height;
@@ -158,14 +249,14 @@ FrameStatistics PlanarRGBStatistics(const SourcePlanes& rgb, MeasureMode mode,
   frame.low = kLevelCount;
   frame.high = -1;
   ForEachTile(width, height, 4, [&](const Tile& tile) {
-    InterleaveTile(rgb, tile, bgra);
+    InterleaveTile(rgb, bits, tile, bgra);
     RGB32Scan scan{};
     set.scan_rgb32(bgra, ptrdiff_t{tile.width} * 4, tile.width, tile.height, NeedsFor(mode), &scan);
     AddScan(scan, frame);
   });
   return FromRGB32Scan(frame, PixelCount(width, height), mode, [&](int bin, uint32_t* levels) {
     ForEachTile(width, height, 4, [&](const Tile& tile) {
-      InterleaveTile(rgb, tile, bgra);
+      InterleaveTile(rgb, bits, tile, bgra);
       uint32_t tile_levels[kLevelsPerBin] = {};
       set.rgb32_bin_levels(bgra, ptrdiff_t{tile.width} * 4, tile.width, tile.height, bin,
                            tile_levels);
@@ -182,17 +273,9 @@ FrameStatistics LumaStatistics(const uint8_t* first_row, ptrdiff_t pitch, int wi
   const KernelSet& set = KernelsFor(width, height, 1, kernels);
   PlaneScan scan{};
   set.scan_plane(first_row, pitch, width, height, NeedsFor(mode), &scan);
-  FrameStatistics stats{};
-  CopyRun(scan.bins, 0, stats.scene_signature);
-  stats.pixel_count = PixelCount(width, height);
-  stats.black_point = scan.low;
-  stats.white_point = scan.high;
-  stats.measured_level =
-      MeasuredLevel(mode, scan.high, scan.sum, scan.bins, scan.counted_levels, scan.levels,
-                    stats.pixel_count, [&](int bin, uint32_t* levels) {
-                      set.plane_bin_levels(first_row, pitch, width, height, bin, levels);
-                    });
-  return stats;
+  return FromPlaneScan(scan, PixelCount(width, height), mode, [&](int bin, uint32_t* levels) {
+    set.plane_bin_levels(first_row, pitch, width, height, bin, levels);
+  });
 }
 
 void AddChromaRuns(const uint8_t* u_first_row, ptrdiff_t u_pitch, const uint8_t* v_first_row,
@@ -223,17 +306,24 @@ FrameStatistics LevelStatistics(const FrameFormat& format, const SourcePlanes& p
     case ColourFamily::Bgra:
       return RGB32Statistics(first.rows, first.pitch, first.width, first.height, mode, kernels);
     case ColourFamily::Rgb:
-      return PlanarRGBStatistics(planes, mode, kernels);
+      return PlanarRGBStatistics(planes, format.bits, mode, kernels);
     case ColourFamily::Yuv:
     case ColourFamily::Gray:
       break;
   }
+  if (format.bits > 8) return DeepPlaneStatistics(first, format.bits, mode, kernels);
   return LumaStatistics(first.rows, first.pitch, first.width, first.height, mode, kernels);
 }
 
-void AddChromaRuns(const SourcePlanes& chroma, FrameStatistics& stats, const KernelSet& kernels) {
+void AddChromaRuns(const FrameFormat& format, const SourcePlanes& chroma, FrameStatistics& stats,
+                   const KernelSet& kernels) {
   const SourcePlane& u = chroma.planes[0];
   const SourcePlane& v = chroma.planes[1];
+  if (format.bits > 8) {
+    AddDeepRun(u, format.bits, 1, stats, kernels);
+    AddDeepRun(v, format.bits, 2, stats, kernels);
+    return;
+  }
   AddChromaRuns(u.rows, u.pitch, v.rows, v.pitch, u.width, u.height, stats, kernels);
 }
 

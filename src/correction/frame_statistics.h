@@ -42,11 +42,13 @@ FrameStatistics RGB32Statistics(const uint8_t* first_row, ptrdiff_t pitch, int w
 // A frame's levels, and the signature runs of the planes that give them
 // (frame_planes.h): Y's run for Yuv and Gray, the B, G and R runs for Rgb
 // and Bgra. `planes` holds LevelPlaneCount(format) planes of one size.
+// Samples deeper than 8 bits count at their 8-bit levels, v >> (bits - 8).
 FrameStatistics LevelStatistics(const FrameFormat& format, const SourcePlanes& planes,
                                 MeasureMode mode, const KernelSet& kernels);
 
 // The U and V runs of a Yuv frame's signature, from `chroma`'s two planes.
-void AddChromaRuns(const SourcePlanes& chroma, FrameStatistics& stats, const KernelSet& kernels);
+void AddChromaRuns(const FrameFormat& format, const SourcePlanes& chroma, FrameStatistics& stats,
+                   const KernelSet& kernels);
 
 // The set that counts a frame of width x height pixels of
 // `samples_per_pixel` counted samples each: `kernels` up to 2^31 - 1 samples,

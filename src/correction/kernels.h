@@ -6,6 +6,7 @@
 #include <span>
 
 #include "correction/cpu_features.h"
+#include "correction/deep_samples.h"
 #include "correction/map_bytes.h"
 #include "correction/statistics_kernels.h"
 
@@ -20,6 +21,8 @@ struct KernelSet {
   ScanRGB32Kernel scan_rgb32;
   BinLevelsKernel plane_bin_levels;
   BinLevelsKernel rgb32_bin_levels;
+  NarrowKernel narrow_samples;
+  MapSamplesKernel map_samples;
 };
 
 // Every set built into this library, fastest first; the last one is the

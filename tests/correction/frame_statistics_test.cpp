@@ -60,7 +60,9 @@ const KernelSet& TwoStepPortable() {
                                 ScanPlaneWithoutLevels,
                                 ScanRGB32WithoutLevels,
                                 CountBinLevelsPlanePortable,
-                                CountBinLevelsRGB32Portable};
+                                CountBinLevelsRGB32Portable,
+                                NarrowSamplesPortable,
+                                MapSamplesPortable};
   return set;
 }
 

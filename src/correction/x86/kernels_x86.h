@@ -41,6 +41,12 @@ void CountBinLevelsPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int 
 void CountBinLevelsRGB32AVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                                  int bin, uint32_t* levels);
 
+// Deep-sample kernels (deep_samples.h).
+void NarrowSamplesAVX2(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
+                       int width, int height, int shift);
+void NarrowSamplesAVX512BW(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst,
+                           ptrdiff_t dst_pitch, int width, int height, int shift);
+
 }  // namespace correction::x86
 
 #endif
