@@ -28,7 +28,9 @@ TEST(Registration, NamespaceFunctionAndArgumentsAsDocumented) {
   EXPECT_EQ(vsapi->getNextPluginFunction(function, plugin), nullptr);
 }
 
-constexpr char kAccepted[] = "accepted formats are YUV420P8, YUV422P8, YUV444P8 and RGB24";
+constexpr char kAccepted[] =
+    "accepted formats are YUV 4:2:0, 4:2:2 and 4:4:4, Gray and RGB, with integer samples of 8 to "
+    "16 bits";
 
 struct RefusedClip {
   const char* name;
@@ -58,10 +60,6 @@ TEST_P(RefusedClips, NameTheFormatsAccepted) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, RefusedClips,
     testing::Values(
-        RefusedClip{"YUV420P10", pfYUV420P10, 16,
-                    std::string("Levelwise: the clip is YUV420P10; ") + kAccepted},
-        RefusedClip{"YUV420P16", pfYUV420P16, 16,
-                    std::string("Levelwise: the clip is YUV420P16; ") + kAccepted},
         RefusedClip{"YUV410P8", pfYUV410P8, 16,
                     std::string("Levelwise: the clip is YUV410P8; ") + kAccepted},
         RefusedClip{"YUV411P8", pfYUV411P8, 16,
@@ -69,12 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedClip{"YUV440P8", pfYUV440P8, 16,
                     std::string("Levelwise: the clip is YUV440P8; ") + kAccepted},
         RefusedClip{"YUV444PS", pfYUV444PS, 16,
-                    std::string("Levelwise: the clip is YUV444PS; ") + kAccepted},
-        RefusedClip{"Gray8", pfGray8, 16,
-                    std::string("Levelwise: the clip is Gray8; ") + kAccepted},
-        RefusedClip{"RGB48", pfRGB48, 16,
-                    std::string("Levelwise: the clip is RGB48; ") + kAccepted},
-        RefusedClip{"RGBS", pfRGBS, 16, std::string("Levelwise: the clip is RGBS; ") + kAccepted},
+                    std::string("Levelwise: the clip is YUV444PS (float samples); convert them to "
+                                "integers first, e.g. resize.Point(format=vs.YUV444P16); ") +
+                        kAccepted},
+        RefusedClip{"RGBS", pfRGBS, 16,
+                    std::string("Levelwise: the clip is RGBS (float samples); convert them to "
+                                "integers first, e.g. resize.Point(format=vs.RGB48); ") +
+                        kAccepted},
+        RefusedClip{"GrayS", pfGrayS, 16,
+                    std::string("Levelwise: the clip is GrayS (float samples); convert them to "
+                                "integers first, e.g. resize.Point(format=vs.Gray16); ") +
+                        kAccepted},
         RefusedClip{
             "VariableFormat", pfNone, 16,
             std::string("Levelwise: the clip's format varies from frame to frame; ") + kAccepted},
@@ -127,7 +130,7 @@ TEST(RefusedCalls, LeaveNothingHeld) {
     const char* name;
     uint32_t format_id;
     std::vector<Argument> arguments;
-  } cases[] = {{"refused by the plug-in", pfGray8, {}},
+  } cases[] = {{"refused by the plug-in", pfYUV411P8, {}},
                {"refused by the core", pfYUV420P8, {{"gamma", 1.0}}}};
   for (const auto& c : cases) {
     VsSession session;

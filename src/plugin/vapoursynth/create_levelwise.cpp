@@ -14,7 +14,9 @@ namespace plugin::vs {
 
 namespace {
 
-constexpr char kAcceptedFormats[] = "accepted formats are YUV420P8, YUV422P8, YUV444P8 and RGB24";
+constexpr char kAcceptedFormats[] =
+    "accepted formats are YUV 4:2:0, 4:2:2 and 4:4:4, Gray and RGB, with integer samples of 8 "
+    "to 16 bits";
 
 // A failure of creation, whose message is the whole error text.
 struct CreationError : std::runtime_error {
@@ -37,27 +39,53 @@ class HeldNode {
 };
 
 std::optional<correction::FrameFormat> FormatOf(const VSVideoFormat& format) {
-  if (format.sampleType != stInteger || format.bitsPerSample != 8) return std::nullopt;
-  if (format.colorFamily == cfRGB) return correction::FrameFormat{correction::ColourFamily::Rgb};
+  if (format.sampleType != stInteger || format.bitsPerSample < 8 || format.bitsPerSample > 16) {
+    return std::nullopt;
+  }
+  const int bits = format.bitsPerSample;
+  if (format.colorFamily == cfRGB)
+    return correction::FrameFormat{correction::ColourFamily::Rgb, bits};
+  if (format.colorFamily == cfGray) {
+    return correction::FrameFormat{correction::ColourFamily::Gray, bits};
+  }
   const bool yuv_subsampling = (format.subSamplingW == 1 && format.subSamplingH == 1) ||
                                (format.subSamplingW == 1 && format.subSamplingH == 0) ||
                                (format.subSamplingW == 0 && format.subSamplingH == 0);
   if (format.colorFamily == cfYUV && yuv_subsampling) {
-    return correction::FrameFormat{correction::ColourFamily::Yuv};
+    return correction::FrameFormat{correction::ColourFamily::Yuv, bits};
   }
   return std::nullopt;
 }
 
-correction::FrameFormat CheckedFormat(const VSVideoInfo& vi, const VSAPI* vsapi) {
+std::string FormatName(const VSVideoFormat& format, const VSAPI* vsapi) {
+  char name[32] = "an unnamed format";
+  vsapi->getVideoFormatName(&format, name);
+  return name;
+}
+
+// Float samples are taken as integers of 16 bits, with the family and
+// subsampling kept: the conversion a script makes first.
+std::string FloatAdvice(const VSVideoFormat& format, VSCore* core, const VSAPI* vsapi) {
+  VSVideoFormat integer{};
+  if (!vsapi->queryVideoFormat(&integer, format.colorFamily, stInteger, 16, format.subSamplingW,
+                               format.subSamplingH, core)) {
+    return "";
+  }
+  return " (float samples); convert them to integers first, e.g. resize.Point(format=vs." +
+         FormatName(integer, vsapi) + ")";
+}
+
+correction::FrameFormat CheckedFormat(const VSVideoInfo& vi, VSCore* core, const VSAPI* vsapi) {
   if (vi.format.colorFamily == cfUndefined) {
     throw CreationError(std::string("Levelwise: the clip's format varies from frame to frame; ") +
                         kAcceptedFormats);
   }
   const std::optional<correction::FrameFormat> format = FormatOf(vi.format);
   if (!format) {
-    char name[32] = "an unnamed format";
-    vsapi->getVideoFormatName(&vi.format, name);
-    throw CreationError(std::string("Levelwise: the clip is ") + name + "; " + kAcceptedFormats);
+    const std::string advice =
+        vi.format.sampleType == stFloat ? FloatAdvice(vi.format, core, vsapi) : "";
+    throw CreationError("Levelwise: the clip is " + FormatName(vi.format, vsapi) + advice + "; " +
+                        kAcceptedFormats);
   }
   if (vi.width == 0 || vi.height == 0) {
     throw CreationError(
@@ -112,7 +140,7 @@ void Create(const VSMap* in, VSMap* out, VSCore* core, const VSAPI* vsapi) {
   HeldNode source(vsapi->mapGetNode(in, "clip", 0, &error), vsapi);
   if (error) throw CreationError("Levelwise: no clip given");
   const VSVideoInfo vi = *vsapi->getVideoInfo(source.get());
-  const correction::FrameFormat format = CheckedFormat(vi, vsapi);
+  const correction::FrameFormat format = CheckedFormat(vi, core, vsapi);
   const FilterArguments arguments = ReadFilterArguments(in, vsapi);
   const correction::FilterSettings limited = LimitedRangeSettings(arguments);
   auto clip = std::make_shared<LevelwiseClip>(format, vi.numFrames, arguments.settings, limited,

@@ -23,7 +23,7 @@ VSFrame* MakeFrame(const State& state, int n, VSCore* core) {
       vsapi->newVideoFrame(&state.vi.format, state.vi.width, state.vi.height, nullptr, core);
   const Planes planes = state.clip.planes(n);
   for (int plane = 0; plane < state.vi.format.numPlanes; ++plane) {
-    const int width = vsapi->getFrameWidth(frame, plane);
+    const int width = vsapi->getFrameWidth(frame, plane) * state.vi.format.bytesPerSample;
     const int height = vsapi->getFrameHeight(frame, plane);
     if (planes[plane].size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
       throw std::invalid_argument("MemorySource: plane " + std::to_string(plane) + " of frame " +

@@ -144,9 +144,9 @@ std::vector<std::string> VsSession::Messages() const {
 
 OutputFrame ReadOutput(const VSFrame* frame, const VSAPI* vsapi) {
   OutputFrame output;
-  const int planes = vsapi->getVideoFrameFormat(frame)->numPlanes;
-  for (int plane = 0; plane < planes; ++plane) {
-    const int width = vsapi->getFrameWidth(frame, plane);
+  const VSVideoFormat& format = *vsapi->getVideoFrameFormat(frame);
+  for (int plane = 0; plane < format.numPlanes; ++plane) {
+    const int width = vsapi->getFrameWidth(frame, plane) * format.bytesPerSample;
     const int height = vsapi->getFrameHeight(frame, plane);
     const uint8_t* rows = vsapi->getReadPtr(frame, plane);
     const ptrdiff_t stride = vsapi->getStride(frame, plane);
