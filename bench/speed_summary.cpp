@@ -13,6 +13,8 @@ constexpr double kMaxRequestOverCopy = 1.6;
 constexpr double kMaxGrowth = 4.5;
 constexpr double kMaxOutputOverCopy = 2.0;
 constexpr double kMaxVapourSynthOverRequest = 1.2;
+constexpr double kMax10BitOver8Bit = 2.0;
+constexpr double kMax16BitOver8Bit = 2.5;
 
 const char* MeasureName(Measure measure) {
   switch (measure) {
@@ -34,6 +36,10 @@ const char* MeasureName(Measure measure) {
       return "stage/output";
     case Measure::kVapourSynthLinear:
       return "vapoursynth/linear";
+    case Measure::kVapourSynthLinear10:
+      return "vapoursynth/linear10bit";
+    case Measure::kVapourSynthLinear16:
+      return "vapoursynth/linear16bit";
     case Measure::kVapourSynthSeek:
       return "vapoursynth/seek500of1000";
   }
@@ -273,6 +279,14 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
       << "| " << Fixed(linear, 3) << " | " << Fixed(request, 3) << " | "
       << Fixed(Ratio(linear, request), 2) << " | "
       << Fixed(Milliseconds({yv12_hd, Measure::kVapourSynthSeek}), 1) << " |\n";
+  const auto linear10 = Milliseconds({yv12_hd, Measure::kVapourSynthLinear10});
+  const auto linear16 = Milliseconds({yv12_hd, Measure::kVapourSynthLinear16});
+  out << "\nThe same linear pass at 10 and 16 bits (YUV420P10, YUV420P16)\n\n"
+      << "| 8-bit ms/frame | 10-bit ms/frame | 10 / 8 | 16-bit ms/frame | 16 / 8 |\n"
+      << "|---|---|---|---|---|\n"
+      << "| " << Fixed(linear, 3) << " | " << Fixed(linear10, 3) << " | "
+      << Fixed(Ratio(linear10, linear), 2) << " | " << Fixed(linear16, 3) << " | "
+      << Fixed(Ratio(linear16, linear), 2) << " |\n";
 
   out << "\nGrowth from 1920x1080 to 3840x2160 (4.0 would be linear in pixels)\n\n"
       << "| format | request | host | copy | request - host | statistics | output |"
@@ -319,6 +333,10 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
   }
   PrintGoal(out, "VapourSynth linear pass / AviSynth+ request, 1920x1080", Ratio(linear, request),
             kMaxVapourSynthOverRequest);
+  PrintGoal(out, "VapourSynth linear pass, 10 bits / 8 bits", Ratio(linear10, linear),
+            kMax10BitOver8Bit);
+  PrintGoal(out, "VapourSynth linear pass, 16 bits / 8 bits", Ratio(linear16, linear),
+            kMax16BitOver8Bit);
   for (const BenchFormat& format : BenchmarkedFormats()) {
     PrintGoal(
         out, FormatLabel(format) + " output / copy",

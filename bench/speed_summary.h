@@ -24,8 +24,10 @@ enum class Measure {
   kDecision,  // per format only: it does not depend on the size
   kMaps,      // per format only
   kOutput,
-  kVapourSynthLinear,  // the VapourSynth plug-in in the test core, frames in order
-  kVapourSynthSeek,    // its first request of frame 500 of a 1,000-frame scene
+  kVapourSynthLinear,    // the VapourSynth plug-in in the test core, frames in order
+  kVapourSynthLinear10,  // the same at 10 bits
+  kVapourSynthLinear16,  // and at 16 bits
+  kVapourSynthSeek,      // its first request of frame 500 of a 1,000-frame scene
 };
 
 // What a registered benchmark measures; `format.width` is 0 for measures

@@ -1,7 +1,9 @@
 // The VapourSynth plug-in through the test core (vs_core), YUV420P8 at
 // 1920x1080 on the benchmarks' YV12 content:
 // - a linear pass, one frame requested at a time and waited for, as the
-//   AviSynth+ plug-in's request per frame is measured (summary: the ratio);
+//   AviSynth+ plug-in's request per frame is measured (summary: the ratio),
+//   and the same at 10 and 16 bits, each level L of the content a code of
+//   L * s to L * s + s - 1 (summary: the ratio to 8 bits);
 // - a seek to the middle of a 1,000-frame scene: a fresh filter asked for
 //   frame 500 first, which decides every frame before it. The scene is one
 //   frame of that content repeated (the benchmarks' frames differ enough
@@ -47,11 +49,19 @@ void VS_CC SourceFree(void* data, VSCore*, const VSAPI* vsapi) {
   delete source;
 }
 
-// A core with the plug-in loaded, and a source of YV12 content as YUV420P8.
+// The YUV 4:2:0 format of `bits`.
+uint32_t Yuv420Of(int bits) {
+  return bits == 8 ? pfYUV420P8 : bits == 10 ? pfYUV420P10 : pfYUV420P16;
+}
+
+// A core with the plug-in loaded, and a source of YV12 content as YUV 4:2:0
+// of `bits`.
 class VapourSynthPath {
  public:
-  explicit VapourSynthPath(const BenchFormat& format)
-      : vsapi_(getVapourSynthAPI(VS_MAKE_VERSION(4, 0))), core_(vsapi_->createCore(0)) {
+  explicit VapourSynthPath(const BenchFormat& format, int bits = 8)
+      : vsapi_(getVapourSynthAPI(VS_MAKE_VERSION(4, 0))),
+        core_(vsapi_->createCore(0)),
+        format_id_(Yuv420Of(bits)) {
     vsapi_->setThreadCount(1, core_);
     VSMap* args = vsapi_->createMap();
     vsapi_->mapSetData(args, "path", LEVELWISE_VS_PLUGIN_PATH, -1, dtUtf8, maReplace);
@@ -77,7 +87,7 @@ class VapourSynthPath {
       if (one_scene) break;
     }
     VSVideoInfo vi{};
-    vsapi_->getVideoFormatByID(&vi.format, pfYUV420P8, core_);
+    vsapi_->getVideoFormatByID(&vi.format, format_id_, core_);
     vi.fpsNum = 25;
     vi.fpsDen = 1;
     vi.width = width_;
@@ -120,20 +130,33 @@ class VapourSynthPath {
     width_ = format.width;
     height_ = format.height;
     VSVideoFormat yuv{};
-    vsapi_->getVideoFormatByID(&yuv, pfYUV420P8, core_);
+    vsapi_->getVideoFormatByID(&yuv, format_id_, core_);
     VSFrame* frame = vsapi_->newVideoFrame(&yuv, width_, height_, nullptr, core_);
+    const int shift = yuv.bitsPerSample - 8;
     for (int p = 0; p < 3; ++p) {
       const int width = vsapi_->getFrameWidth(frame, p);
       uint8_t* rows = vsapi_->getWritePtr(frame, p);
       const ptrdiff_t stride = vsapi_->getStride(frame, p);
-      for (int y = 0; y < vsapi_->getFrameHeight(frame, p); ++y)
-        std::memcpy(rows + y * stride, planes[p].data() + static_cast<size_t>(y) * width, width);
+      for (int y = 0; y < vsapi_->getFrameHeight(frame, p); ++y) {
+        const uint8_t* levels = planes[p].data() + static_cast<size_t>(y) * width;
+        if (shift == 0) {
+          std::memcpy(rows + y * stride, levels, width);
+          continue;
+        }
+        // The low bits vary from sample to sample, as in real footage.
+        auto* samples = reinterpret_cast<uint16_t*>(rows + y * stride);
+        for (int x = 0; x < width; ++x) {
+          const unsigned low = (static_cast<unsigned>(x) * 2654435761u + y) >> (32 - shift);
+          samples[x] = static_cast<uint16_t>(levels[x] << shift | low);
+        }
+      }
     }
     return frame;
   }
 
   const VSAPI* vsapi_;
   VSCore* core_;
+  uint32_t format_id_;
   int width_ = 0;
   int height_ = 0;
   std::vector<const VSFrame*> frames_;
@@ -147,8 +170,8 @@ void Report(benchmark::State& state, const BenchFormat& format) {
 
 // Frames in order, one at a time, as long as the benchmark runs: the memo
 // grows by a few bytes per frame, the source repeats its content.
-void LinearPass(benchmark::State& state, const BenchFormat& format) {
-  VapourSynthPath path(format);
+void LinearPassAt(benchmark::State& state, const BenchFormat& format, int bits) {
+  VapourSynthPath path(format, bits);
   Source* source = nullptr;
   VSNode* filter = path.Filter(1 << 30, false, source);
   int n = 0;
@@ -161,6 +184,18 @@ void LinearPass(benchmark::State& state, const BenchFormat& format) {
                  std::to_string(n) + " frames");
   path.vsapi()->freeNode(filter);
   Report(state, format);
+}
+
+void LinearPass(benchmark::State& state, const BenchFormat& format) {
+  LinearPassAt(state, format, 8);
+}
+
+void LinearPass10(benchmark::State& state, const BenchFormat& format) {
+  LinearPassAt(state, format, 10);
+}
+
+void LinearPass16(benchmark::State& state, const BenchFormat& format) {
+  LinearPassAt(state, format, 16);
 }
 
 // A fresh filter per iteration, made while the clock is stopped.
@@ -193,6 +228,8 @@ void RegisterVapourSynthBenchmarks() {
   for (const BenchFormat& format : BenchmarkedFormats()) {
     if (std::string(format.name) != "YV12" || format.width != 1920) continue;
     RegisterFrameBenchmark(Measure::kVapourSynthLinear, format, LinearPass);
+    RegisterFrameBenchmark(Measure::kVapourSynthLinear10, format, LinearPass10);
+    RegisterFrameBenchmark(Measure::kVapourSynthLinear16, format, LinearPass16);
     RegisterFrameBenchmark(Measure::kVapourSynthSeek, format, SeekIntoScene);
   }
 }

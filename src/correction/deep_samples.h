@@ -19,8 +19,8 @@ using NarrowKernel = void (*)(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* 
                               ptrdiff_t dst_pitch, int width, int height, int shift);
 
 // Each sample through `table`, which has an entry for every code up to
-// `top_code`; a sample above it (which its depth cannot hold) is taken as
-// the top code.
+// `top_code` and one more that may be read; a sample above the top code
+// (which its depth cannot hold) is taken as the top code.
 using MapSamplesKernel = void (*)(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst,
                                   ptrdiff_t dst_pitch, int width, int height, const uint16_t* table,
                                   uint16_t top_code);

@@ -33,13 +33,13 @@ constexpr KernelSet kKernelSets[] = {
 #if defined(LEVELWISE_X86_SIMD)
     {"AVX-512 VBMI", HasAVX512VBMI, x86::MapPlaneAVX512VBMI, x86::MapRGB32AVX512VBMI,
      x86::ScanPlaneAVX512BW, x86::ScanRGB32AVX512BW, x86::CountBinLevelsPlaneAVX512BW,
-     x86::CountBinLevelsRGB32AVX512BW, x86::NarrowSamplesAVX512BW, MapSamplesPortable},
+     x86::CountBinLevelsRGB32AVX512BW, x86::NarrowSamplesAVX512BW, x86::MapSamplesAVX512BW},
     {"AVX-512 BW", HasAVX512BW, x86::MapPlaneAVX2, x86::MapRGB32AVX2, x86::ScanPlaneAVX512BW,
      x86::ScanRGB32AVX512BW, x86::CountBinLevelsPlaneAVX512BW, x86::CountBinLevelsRGB32AVX512BW,
-     x86::NarrowSamplesAVX512BW, MapSamplesPortable},
+     x86::NarrowSamplesAVX512BW, x86::MapSamplesAVX512BW},
     {"AVX2", HasAVX2, x86::MapPlaneAVX2, x86::MapRGB32AVX2, x86::ScanPlaneAVX2, x86::ScanRGB32AVX2,
      x86::CountBinLevelsPlaneAVX2, x86::CountBinLevelsRGB32AVX2, x86::NarrowSamplesAVX2,
-     MapSamplesPortable},
+     x86::MapSamplesAVX2},
 #endif
     {"portable", Always, MapPlanePortable, MapRGB32Portable, ScanPlanePortable, ScanRGB32Portable,
      CountBinLevelsPlanePortable, CountBinLevelsRGB32Portable, NarrowSamplesPortable,

@@ -12,8 +12,9 @@
 namespace correction {
 
 // One entry per code of the deepest samples; a table of `bits` uses the
-// first 2^bits.
-using SampleTable = std::array<uint16_t, 1 << 16>;
+// first 2^bits. One entry more is there to be read: vector kernels fetch
+// two entries at a time and keep the first.
+using SampleTable = std::array<uint16_t, (1 << 16) + 1>;
 
 // Entry v: d = v - black_point_used * s, t = d * gain + min * s + 0.5 (three
 // double operations in this order), truncated, then limited to min * s

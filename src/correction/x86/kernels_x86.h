@@ -46,6 +46,11 @@ void NarrowSamplesAVX2(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, pt
                        int width, int height, int shift);
 void NarrowSamplesAVX512BW(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst,
                            ptrdiff_t dst_pitch, int width, int height, int shift);
+void MapSamplesAVX2(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,
+                    int width, int height, const uint16_t* table, uint16_t top_code);
+void MapSamplesAVX512BW(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst,
+                        ptrdiff_t dst_pitch, int width, int height, const uint16_t* table,
+                        uint16_t top_code);
 
 }  // namespace correction::x86
 
