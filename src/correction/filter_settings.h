@@ -1,69 +1,47 @@
-// The filter's settings, as a script gives them, with their defaults stated
-// once for the plug-in, the command-line tool and the tests.
+// The filter's settings, as a script gives them, with their defaults from
+// the table of parameters, for the plug-in, the command-line tool and the
+// tests.
 #ifndef LEVELWISE_CORRECTION_FILTER_SETTINGS_H
 #define LEVELWISE_CORRECTION_FILTER_SETTINGS_H
 
 #include <cstdint>
-#include <iterator>
-#include <optional>
 #include <string_view>
 
-#include "script_names/ascii_case.h"
+#include "correction/constant_text.h"
+#include "correction/filter_parameters.h"
+#include "correction/measure_mode.h"
 
 namespace correction {
-
-// How a frame's level is measured, and so which gain rule applies to it.
-enum class MeasureMode : int32_t { Max = 0, Average = 1, Median = 2 };
-
-// The keywords of `p`, indexed by MeasureMode.
-inline constexpr const char* kMeasureKeywords[] = {"max", "average", "median"};
-
-// The angle defaults are single-precision values: the host hands them to the
-// filter widened to double, so an absent angle reads as 0.14000000059604645.
-inline constexpr float kDefaultStartAngle = 0.14f;
-inline constexpr float kDefaultEndAngle = 0.02f;
 
 // The script arguments as delivered, without any range check. `end` stands
 // before `start` here, though the arguments read `start` first; nothing
 // depends on the field order.
 struct FilterSettings {
-  int32_t min = 0;
-  int32_t max = 255;
-  int32_t dynamicity = 5;
-  int32_t scene = 20;
-  int32_t end = 153;
-  int32_t start = 0;
-  double start_angle = double{kDefaultStartAngle};
-  double end_angle = double{kDefaultEndAngle};
-  MeasureMode measure_mode = MeasureMode::Max;
+  int32_t min = DefaultOf<int32_t>("min");
+  int32_t max = DefaultOf<int32_t>("max");
+  int32_t dynamicity = DefaultOf<int32_t>("dynamicity");
+  int32_t scene = DefaultOf<int32_t>("scene");
+  int32_t end = DefaultOf<int32_t>("end");
+  int32_t start = DefaultOf<int32_t>("start");
+  double start_angle = DefaultOf<float>("start_angle");
+  double end_angle = DefaultOf<float>("end_angle");
+  MeasureMode measure_mode = ParseMeasureMode(DefaultOf<const char*>("p"));
 };
 
 inline constexpr FilterSettings kDefaultSettings{};
 
-// The mode a keyword names, whole and in any ASCII case, as script names
-// compare; nothing for any other text.
-constexpr std::optional<MeasureMode> MeasureKeyword(std::string_view keyword) {
-  for (size_t mode = 0; mode < std::size(kMeasureKeywords); ++mode) {
-    if (script_names::EqualsIgnoringAsciiCase(keyword, kMeasureKeywords[mode])) {
-      return MeasureMode(mode);
-    }
-  }
-  return std::nullopt;
-}
-
-// The mode the filter runs in for `p`: any text that names no mode, the
-// empty string included, means Average, as does a missing string.
-constexpr MeasureMode ParseMeasureMode(const char* keyword) {
-  if (!keyword) return MeasureMode::Average;
-  return MeasureKeyword(keyword).value_or(MeasureMode::Average);
-}
-
 // The parameters of the script function Levelwise as the plug-in registers
-// them: the clip, then the settings in the order SettingsFromArguments reads
-// them. A program that rebuilds the settings from a registered function
-// compares its signature with this one first.
-inline constexpr char kScriptSignature[] =
-    "c[p]s[min]i[max]i[dynamicity]i[scene]i[start]i[end]i[start_angle]f[end_angle]f";
+// them: the clip, then every parameter, named and optional, in the order
+// SettingsFromArguments reads them. A program that rebuilds the settings
+// from a registered function compares its signature with this one first.
+constexpr void WriteScriptSignature(TextWriter& text) {
+  text << 'c';
+  for (const FilterParameter& parameter : kFilterParameters)
+    text << '[' << parameter.name << ']' << parameter.script_type;
+}
+inline constexpr auto& kScriptSignature = kConstantText<WriteScriptSignature>.text;
+static_assert(std::string_view(kScriptSignature) ==
+              "c[p]s[min]i[max]i[dynamicity]i[scene]i[start]i[end]i[start_angle]f[end_angle]f");
 
 // The settings a script call gives, written once for every way of reading
 // a call's arguments. `Arguments` is a view of the argument array: String(i,
@@ -73,18 +51,19 @@ inline constexpr char kScriptSignature[] =
 // host sees exactly these reads; no value is range-checked.
 template <class Arguments>
 FilterSettings SettingsFromArguments(const Arguments& args) {
-  const FilterSettings& defaults = kDefaultSettings;
   FilterSettings settings;
-  settings.measure_mode = ParseMeasureMode(args.String(1, kMeasureKeywords[0]));
-  settings.min = args.Int(2, defaults.min);
-  settings.max = args.Int(3, defaults.max);
-  settings.dynamicity = args.Int(4, defaults.dynamicity);
-  settings.scene = args.Int(5, defaults.scene);
-  settings.start = args.Int(6, defaults.start);
-  settings.end = args.Int(7, defaults.end);
+  settings.measure_mode =
+      ParseMeasureMode(args.String(ParameterPosition("p"), DefaultOf<const char*>("p")));
+  settings.min = args.Int(ParameterPosition("min"), DefaultOf<int32_t>("min"));
+  settings.max = args.Int(ParameterPosition("max"), DefaultOf<int32_t>("max"));
+  settings.dynamicity = args.Int(ParameterPosition("dynamicity"), DefaultOf<int32_t>("dynamicity"));
+  settings.scene = args.Int(ParameterPosition("scene"), DefaultOf<int32_t>("scene"));
+  settings.start = args.Int(ParameterPosition("start"), DefaultOf<int32_t>("start"));
+  settings.end = args.Int(ParameterPosition("end"), DefaultOf<int32_t>("end"));
   // The defaults are single-precision values, widened when read.
-  settings.start_angle = args.Float(8, kDefaultStartAngle);
-  settings.end_angle = args.Float(9, kDefaultEndAngle);
+  settings.start_angle =
+      args.Float(ParameterPosition("start_angle"), DefaultOf<float>("start_angle"));
+  settings.end_angle = args.Float(ParameterPosition("end_angle"), DefaultOf<float>("end_angle"));
   return settings;
 }
 

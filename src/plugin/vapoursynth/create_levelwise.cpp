@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "correction/limited_range.h"
 #include "plugin/vapoursynth/filter_arguments.h"
 #include "plugin/vapoursynth/levelwise_vs.h"
 
@@ -97,16 +98,10 @@ correction::FrameFormat CheckedFormat(const VSVideoInfo& vi, VSCore* core, const
 
 // The note logged when a limited-range frame is first corrected with levels
 // of its own; empty when the call gave both min and max.
-std::string LimitedRangeNote(const FilterArguments& arguments,
-                             const correction::FilterSettings& limited) {
-  std::string taken;
-  if (!arguments.min_given) taken = "min " + std::to_string(limited.min);
-  if (!arguments.max_given) {
-    taken += (taken.empty() ? "" : " and ") + std::string("max ") + std::to_string(limited.max);
-  }
-  if (taken.empty()) return "";
-  return "Levelwise: frames marked limited range (_ColorRange 1): taking " + taken +
-         "; give min and max to choose otherwise";
+std::string LimitedRangeNote(const FilterArguments& arguments) {
+  return correction::LimitedRangeNote("Levelwise: frames marked limited range (_ColorRange 1)",
+                                      arguments.limited_range_levels,
+                                      correction::kLimitedRangeLevels, "");
 }
 
 // The internal nodes' frames are 1x1 tokens, one per source frame.
@@ -142,9 +137,9 @@ void Create(const VSMap* in, VSMap* out, VSCore* core, const VSAPI* vsapi) {
   const VSVideoInfo vi = *vsapi->getVideoInfo(source.get());
   const correction::FrameFormat format = CheckedFormat(vi, core, vsapi);
   const FilterArguments arguments = ReadFilterArguments(in, vsapi);
-  const correction::FilterSettings limited = LimitedRangeSettings(arguments);
-  auto clip = std::make_shared<LevelwiseClip>(format, vi.numFrames, arguments.settings, limited,
-                                              LimitedRangeNote(arguments, limited));
+  auto clip = std::make_shared<LevelwiseClip>(format, vi.numFrames, arguments.settings,
+                                              arguments.limited_range_settings,
+                                              LimitedRangeNote(arguments));
 
   const VSVideoInfo token_vi = TokenVideoInfo(vi, core, vsapi);
   VSNode* statistics =

@@ -8,23 +8,24 @@
 #ifndef LEVELWISE_PLUGIN_VAPOURSYNTH_FILTER_ARGUMENTS_H
 #define LEVELWISE_PLUGIN_VAPOURSYNTH_FILTER_ARGUMENTS_H
 
+#include <vector>
+
 #include "VapourSynth4.h"
 #include "correction/filter_settings.h"
+#include "correction/limited_range.h"
 
 namespace plugin::vs {
 
 struct FilterArguments {
   correction::FilterSettings settings;
-  bool min_given = false;
-  bool max_given = false;
+  // For frames marked limited range: the settings, which take the
+  // limited-range levels for whichever of their parameters the call left
+  // out (correction/limited_range.h), and those levels.
+  correction::FilterSettings limited_range_settings;
+  std::vector<correction::RangeLevel> limited_range_levels;
 };
 
 FilterArguments ReadFilterArguments(const VSMap* in, const VSAPI* vsapi);
-
-// The settings for frames marked limited range: 16 and 235 for whichever of
-// min and max the call left out, as tonewright takes them for a
-// limited-range stream.
-correction::FilterSettings LimitedRangeSettings(const FilterArguments& arguments);
 
 }  // namespace plugin::vs
 

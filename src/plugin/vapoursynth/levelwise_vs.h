@@ -25,8 +25,11 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "VapourSynth4.h"
+#include "correction/constant_text.h"
+#include "correction/filter_parameters.h"
 #include "correction/filter_settings.h"
 #include "correction/frame_planes.h"
 #include "correction/kernels.h"
@@ -35,9 +38,17 @@
 namespace plugin::vs {
 
 inline constexpr char kFunctionName[] = "Levelwise";
-inline constexpr char kArguments[] =
-    "clip:vnode;p:data:opt;min:int:opt;max:int:opt;dynamicity:int:opt;scene:int:opt;"
-    "start:int:opt;end:int:opt;start_angle:float:opt;end_angle:float:opt;";
+// The arguments registered for it: the clip, then every parameter of the
+// filter, optional, in the order its settings reading counts them.
+constexpr void WriteArguments(correction::TextWriter& text) {
+  text << "clip:vnode;";
+  for (const correction::FilterParameter& parameter : correction::kFilterParameters)
+    text << parameter.name << ':' << parameter.core_type << ":opt;";
+}
+inline constexpr auto& kArguments = correction::kConstantText<WriteArguments>.text;
+static_assert(std::string_view(kArguments) ==
+              "clip:vnode;p:data:opt;min:int:opt;max:int:opt;dynamicity:int:opt;scene:int:opt;"
+              "start:int:opt;end:int:opt;start_angle:float:opt;end_angle:float:opt;");
 inline constexpr char kStatisticsNodeName[] = "LevelwiseStatistics";
 inline constexpr char kDecisionNodeName[] = "LevelwiseDecisions";
 

@@ -1,8 +1,9 @@
 // What the tool says of the filter's parameters beyond what the plug-in
 // registers: each one's default and meaning for the help, the keywords a
-// string takes, and its paragraph in the manual page. The plug-in's
-// registered signature stays the authority on which parameters exist and of
-// what type; the defaults are the filter's own.
+// string takes, and its paragraph in the manual page, made from the
+// filter's table of parameters (correction/filter_parameters.h), with the
+// levels a limited-range stream takes. The plug-in's registered signature
+// stays the authority on which parameters exist and of what type.
 #ifndef LEVELWISE_TONEWRIGHT_COMMAND_PARAMETER_NOTES_H
 #define LEVELWISE_TONEWRIGHT_COMMAND_PARAMETER_NOTES_H
 
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "correction/filter_parameters.h"
 
 namespace tonewright {
 
@@ -21,7 +24,10 @@ struct ParameterNote {
   std::string manual;                          // the manual page's paragraph, in roff
 };
 
-// One for each parameter of the filter's signature, in its order.
+// What the tool says of one parameter of the table.
+ParameterNote NoteOf(const correction::FilterParameter& parameter);
+
+// One for each parameter of the filter, in the table's order.
 std::vector<ParameterNote> ParameterNotes();
 
 // The note of the parameter of that name, as script names compare; or null.

@@ -1,10 +1,9 @@
 // Writes the manual page or the bash completion from its template, with the
 // lists of options filled in from the tool's own tables (tool_options.h) and
-// the filter's parameters as its signature names them (parameter_notes.h):
+// the filter's table of parameters (parameter_notes.h):
 //   tonewright_texts manual|completion TEMPLATE OUTPUT
 // The build runs it, so that neither can fall behind the options the tool
-// reads. A template without its places for the lists, or a parameter of the
-// signature without its note, fails the build.
+// reads. A template without its places for the lists fails the build.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -17,35 +16,23 @@
 #include "command/parameter_notes.h"
 #include "command/tool_options.h"
 #include "command/word_list.h"
-#include "correction/filter_settings.h"
+#include "correction/filter_parameters.h"
 #include "embedded_host/signature.h"
 
 namespace tonewright {
 namespace {
 
-// A named parameter of the filter's signature, with its note.
+// A parameter of the filter, with its note.
 struct FilterParameter {
   char type;
   ParameterNote note;
 };
 
-// The parameters in the signature's order; every one has its note, and
-// every note its parameter.
 std::vector<FilterParameter> FilterParameters() {
-  const auto parameters = embedded_host::ParseSignature(correction::kScriptSignature);
-  if (!parameters) throw std::runtime_error("the filter's signature does not parse");
-  const std::vector<ParameterNote> notes = ParameterNotes();
-  std::vector<FilterParameter> named;
-  for (const embedded_host::Parameter& parameter : *parameters) {
-    if (parameter.name.empty()) continue;
-    const ParameterNote* note = FindNote(notes, parameter.name);
-    if (!note) throw std::runtime_error("no note for the filter's parameter " + parameter.name);
-    named.push_back({parameter.type, *note});
-  }
-  if (named.size() != notes.size()) {
-    throw std::runtime_error("a parameter note names no parameter of the filter's signature");
-  }
-  return named;
+  std::vector<FilterParameter> parameters;
+  for (const correction::FilterParameter& parameter : correction::kFilterParameters)
+    parameters.push_back({parameter.script_type, NoteOf(parameter)});
+  return parameters;
 }
 
 // Names and values as roff prints them literally: a '-' is a hyphen there.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "correction/limited_range.h"
 #include "script_names/ascii_case.h"
 
 namespace tonewright {
@@ -12,14 +13,6 @@ using embedded_host::RegisteredFunction;
 using script_names::EqualsIgnoringAsciiCase;
 
 namespace {
-
-struct RangeLevel {
-  const char* parameter;
-  int level;
-};
-
-// Video black and white of an 8-bit limited-range picture.
-constexpr RangeLevel kLimitedLevels[] = {{"min", 16}, {"max", 235}};
 
 const Parameter* IntParameter(const RegisteredFunction& function, std::string_view name) {
   for (const Parameter& parameter : function.parameters) {
@@ -41,19 +34,16 @@ std::optional<std::string> AddLimitedRangeLevels(bool limited_range, const std::
                                                  const RegisteredFunction& function,
                                                  std::vector<NamedArgument>& named) {
   if (!limited_range) return std::nullopt;
-  std::string taken;
-  std::string options;
-  for (const RangeLevel& level : kLimitedLevels) {
+  // Named as the plug-in registers them.
+  std::vector<correction::RangeLevel> taken;
+  for (const correction::RangeLevel& level : correction::kLimitedRangeLevels) {
     const Parameter* parameter = IntParameter(function, level.parameter);
     if (!parameter || Given(named, parameter->name)) continue;
     named.push_back({parameter->name, AVSValue(level.level)});
-    const std::string joint = taken.empty() ? "" : " and ";
-    taken += joint + "--" + parameter->name + " " + std::to_string(level.level);
-    options += joint + "--" + parameter->name;
+    taken.push_back({parameter->name.c_str(), level.level});
   }
   if (taken.empty()) return std::nullopt;
-  return "limited-range input (" + tag + "): taking " + taken + "; give " + options +
-         " to choose otherwise";
+  return correction::LimitedRangeNote("limited-range input (" + tag + ")", taken, taken, "--");
 }
 
 }  // namespace tonewright
