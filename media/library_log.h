@@ -6,6 +6,7 @@
 #define LEVELWISE_MEDIA_LIBRARY_LOG_H
 
 #include <string>
+#include <vector>
 
 namespace media {
 
@@ -16,6 +17,12 @@ void CaptureLibraryLog();
 void ForgetLibraryError();
 // The last error line the libraries logged since ForgetLibraryError, or "".
 std::string LastLibraryError();
+
+// The warnings `context` (an encoder's) logs from now on are kept, once
+// each, until TakeWarnings: an encoder's warnings are the user's business,
+// the libraries' others not.
+void KeepWarningsOf(const void* context);
+std::vector<std::string> TakeWarnings();
 
 // FFmpeg's text for an error code, e.g. "Invalid data found when processing
 // input".

@@ -1,6 +1,7 @@
 #include "media/media_sink.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
@@ -72,6 +73,13 @@ bool IsMp4Family(const AVFormatContext& output) {
   return output.priv_data && av_opt_find(output.priv_data, "movflags", nullptr, 0, 0) != nullptr;
 }
 
+// "90 degrees", "-45.5 degrees", as ffprobe prints the rotation.
+std::string RotationText(double degrees) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g degrees", degrees);
+  return text;
+}
+
 }  // namespace
 
 struct MediaSink::Impl {
@@ -118,6 +126,13 @@ void MediaSink::Impl::Open(const SinkSettings& settings) {
   encoder.emplace(format, video, settings);
   notices = encoder->notices();
   AddStreams(settings);
+  // FFmpeg 5.1's muxers store a rotation in the QuickTime family alone.
+  if (video.rotation != 0 && !IsMp4Family(*context)) {
+    notices.push_back("the " + container + " container cannot store the video's rotation (" +
+                      RotationText(video.rotation) +
+                      "): the picture is written as decoded, unrotated; an mp4 or mov OUTPUT "
+                      "keeps it");
+  }
   if (!output.seekable() && IsMp4Family(*context)) {
     av_dict_set(&muxer_options, "movflags", kFragmentedMp4, 0);
     notices.push_back(name + " cannot seek: writing a fragmented " + container +

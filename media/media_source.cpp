@@ -1,5 +1,7 @@
 #include "media/media_source.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 extern "C" {
@@ -42,6 +44,11 @@ int ChooseStream(const Demuxer& demuxer, std::optional<int> wanted) {
                        KindName(stream.codecpar->codec_type) + " (" +
                        avcodec_get_name(stream.codecpar->codec_id) + "), not video");
     }
+    if (IsCoverPicture(stream)) {
+      throw MediaError("stream " + std::to_string(*wanted) + " of " + demuxer.name() +
+                       " is a cover picture (" + avcodec_get_name(stream.codecpar->codec_id) +
+                       "), not video");
+    }
     return *wanted;
   }
   int cover = -1;
@@ -68,6 +75,18 @@ std::string CodecDescription(const AVCodecParameters& parameters) {
   return text;
 }
 
+void CheckSize(const Demuxer& demuxer, const AVStream& stream, const FrameLimit& limit) {
+  const int width = stream.codecpar->width;
+  const int height = stream.codecpar->height;
+  if (width <= limit.width && height <= limit.height && int64_t{width} * height <= limit.pixels) {
+    return;
+  }
+  throw MediaError(demuxer.name() + ": its video is " + std::to_string(width) + "x" +
+                   std::to_string(height) + ", beyond the largest frames taken (" +
+                   std::to_string(limit.width) + " on a side, " + std::to_string(limit.pixels) +
+                   " pixels); --max-frame-size WxH raises the limit");
+}
+
 CodecContext OpenDecoder(const Demuxer& demuxer, const AVStream& stream) {
   const AVCodecParameters& parameters = *stream.codecpar;
   const std::string which = "stream " + std::to_string(stream.index) + " of " + demuxer.name();
@@ -92,6 +111,24 @@ CodecContext OpenDecoder(const Demuxer& demuxer, const AVStream& stream) {
   return decoder;
 }
 
+// What a stream states of its length, in its time base, from its own
+// duration or (Matroska) its DURATION tag "HH:MM:SS.nnnnnnnnn"; none where
+// it states nothing.
+std::optional<int64_t> DeclaredEnd(const AVStream& stream) {
+  const int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+  if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) return start + stream.duration;
+  const AVDictionaryEntry* tag = av_dict_get(stream.metadata, "DURATION", nullptr, 0);
+  int hours = 0;
+  int minutes = 0;
+  double seconds = 0;
+  if (!tag || std::sscanf(tag->value, "%d:%d:%lf", &hours, &minutes, &seconds) != 3) {
+    return std::nullopt;
+  }
+  const double total = hours * 3600.0 + minutes * 60.0 + seconds;
+  if (total <= 0) return std::nullopt;
+  return start + static_cast<int64_t>(total / av_q2d(stream.time_base));
+}
+
 // One frame period in the stream's time base, for frames that state no
 // duration.
 int64_t FramePeriod(const AVStream& stream) {
@@ -109,6 +146,7 @@ struct MediaSource::Impl {
 
   bool Decode();
   void Prepare(FrameInfo& frame);
+  void CountCutOff();
 
   Demuxer demuxer;
   const AVStream* stream = nullptr;
@@ -124,14 +162,20 @@ struct MediaSource::Impl {
   int64_t last_pts = 0;
   int64_t last_duration = 0;
   int64_t period = 1;
+  // Frames the stream's timestamps skip over, and those its stated length
+  // has beyond the last frame: what the file lost.
+  int64_t skipped = 0;
+  int64_t cut_off = 0;
 };
 
-MediaSource::MediaSource(const std::string& path, std::optional<int> video_stream)
+MediaSource::MediaSource(const std::string& path, std::optional<int> video_stream,
+                         const FrameLimit& limit)
     : impl_(std::make_unique<Impl>(path)) {
   Impl& self = *impl_;
   const int index = ChooseStream(self.demuxer, video_stream);
   self.demuxer.Select(index);
   self.stream = self.demuxer.context()->streams[index];
+  CheckSize(self.demuxer, *self.stream, limit);
   self.decoder = OpenDecoder(self.demuxer, *self.stream);
   self.info = DescribeVideo(*self.demuxer.context(), *self.stream);
   self.period = FramePeriod(*self.stream);
@@ -155,11 +199,27 @@ int64_t MediaSource::damaged_packets() const {
   return impl_->damaged + impl_->demuxer.read_failures();
 }
 
+int64_t MediaSource::missing_frames() const {
+  return impl_->skipped + impl_->cut_off;
+}
+
 std::string MediaSource::DamageNotice() const {
-  const int64_t count = damaged_packets();
-  if (count == 0) return "";
-  return impl_->demuxer.name() + ": " + std::to_string(count) + " damaged packet" +
-         (count == 1 ? "" : "s") + " skipped or concealed, as the ffmpeg program does";
+  const int64_t damaged = damaged_packets();
+  const int64_t missing = missing_frames();
+  if (damaged == 0 && missing == 0) return "";
+  std::string notice = impl_->demuxer.name() + ": ";
+  if (missing > 0) {
+    const char* where = impl_->skipped == 0   ? "the file ends early"
+                        : impl_->cut_off == 0 ? "the video skips over them"
+                                              : "the video skips over some and the file ends early";
+    notice += std::to_string(missing) + " frame" + (missing == 1 ? " is" : "s are") + " missing (" +
+              where + ")" + (damaged > 0 ? "; " : "");
+  }
+  if (damaged > 0) {
+    notice += std::to_string(damaged) + " damaged packet" + (damaged == 1 ? "" : "s") +
+              " skipped or concealed, as the ffmpeg program does";
+  }
+  return notice;
 }
 
 // The next decoded frame into `decoded`; false at the end. A packet the
@@ -198,6 +258,9 @@ void MediaSource::Impl::Prepare(FrameInfo& frame) {
   if (frames == 0 && pts == AV_NOPTS_VALUE) pts = 0;
   if (frames > 0 && pts == AV_NOPTS_VALUE) pts = last_pts + last_duration;
   if (frames > 0 && pts <= last_pts) pts = last_pts + 1;
+  // A jump of a frame and a half or more past where the next frame was due.
+  const int64_t late = frames > 0 ? pts - (last_pts + last_duration) : 0;
+  if (2 * late >= period) skipped += (2 * late + period) / (2 * period);
   frame.pts = pts;
   frame.interlaced = f.interlaced_frame;
   frame.top_field_first = f.top_field_first;
@@ -218,9 +281,24 @@ void MediaSource::Impl::Prepare(FrameInfo& frame) {
 bool MediaSource::NextFrame(FrameInfo& frame) {
   Impl& self = *impl_;
   self.current = nullptr;
-  if (!self.Decode()) return false;
+  if (!self.Decode()) {
+    self.CountCutOff();
+    return false;
+  }
   self.Prepare(frame);
   return true;
+}
+
+// At the end: the frames the stream's stated count or length has beyond
+// what was decoded, whole periods only.
+void MediaSource::Impl::CountCutOff() {
+  if (stream->nb_frames > 0) {
+    cut_off = std::max<int64_t>(0, stream->nb_frames - frames - skipped);
+    return;
+  }
+  const std::optional<int64_t> end = DeclaredEnd(*stream);
+  const int64_t reached = frames > 0 ? last_pts + last_duration : 0;
+  if (end && *end > reached) cut_off = (*end - reached) / period;
 }
 
 void MediaSource::CopyFrame(std::span<const Plane> planes) const {

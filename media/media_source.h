@@ -28,13 +28,23 @@ namespace media {
 
 class Demuxer;
 
+// The largest frames a source takes. A file's header states the size, and
+// a damaged or hostile one can state any: frames beyond these would be
+// decoded, held and encoded in gigabytes. 8K UHD (7680x4320) fits.
+struct FrameLimit {
+  int width = 16384;
+  int height = 16384;
+  int64_t pixels = int64_t{1} << 25;
+};
+
 class MediaSource {
  public:
   // Opens `path` and its first video stream (cover pictures aside), or the
   // stream `video_stream` as ffprobe numbers them. Throws MediaError: not a
   // media file, no video stream, no such stream, a stream that is not
-  // video, no decoder for it.
-  explicit MediaSource(const std::string& path, std::optional<int> video_stream = std::nullopt);
+  // video or is a cover picture, no decoder for it, frames beyond `limit`.
+  explicit MediaSource(const std::string& path, std::optional<int> video_stream = std::nullopt,
+                       const FrameLimit& limit = {});
   ~MediaSource();
   MediaSource(const MediaSource&) = delete;
   MediaSource& operator=(const MediaSource&) = delete;
@@ -52,8 +62,13 @@ class MediaSource {
   // Packets the decoder refused or decoded with damage, and reads that
   // ended the input early.
   int64_t damaged_packets() const;
-  // "INPUT: 3 damaged packets skipped or concealed, as the ffmpeg program
-  // does", or "" when there were none.
+  // Frames the file lost, once NextFrame has returned false: those its
+  // timestamps skip over, and those its stated frame count or length has
+  // beyond the last one decoded.
+  int64_t missing_frames() const;
+  // "INPUT: 62 frames are missing (the file ends early)", "INPUT: 3 damaged
+  // packets skipped or concealed, as the ffmpeg program does", both in one
+  // line, or "" when nothing was lost.
   std::string DamageNotice() const;
 
  private:

@@ -71,6 +71,17 @@ const char* KindWord(StreamKind kind) {
   return "data";
 }
 
+// A data stream of no codec FFmpeg knows goes by its tag, as ffprobe shows
+// it: "tmcd" for a timecode track.
+std::string CodecName(const AVStream& stream) {
+  const AVCodecParameters& parameters = *stream.codecpar;
+  if (parameters.codec_id != AV_CODEC_ID_NONE || parameters.codec_tag == 0)
+    return avcodec_get_name(parameters.codec_id);
+  char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
+  av_fourcc_make_string(tag, parameters.codec_tag);
+  return tag;
+}
+
 // The codec tag as the ffmpeg program keeps it for a copied stream: where
 // the container has no tag table, or gives the tag the same codec, or has
 // no tag of its own for the codec.
@@ -130,16 +141,40 @@ AVStream& AddVideoStream(AVFormatContext& output, const AVCodecContext& encoder,
   return stream;
 }
 
+namespace {
+
+bool HoldsVideoAlone(const AVOutputFormat& container) {
+  return container.audio_codec == AV_CODEC_ID_NONE && container.subtitle_codec == AV_CODEC_ID_NONE;
+}
+
+// As the ffmpeg program copies them: a container of the video alone (raw
+// video, a picture sequence, a bare bitstream) takes no other stream, whose
+// packets would be mixed into the video's; attachments (a subtitle's fonts)
+// go into Matroska, and a QuickTime timecode track into QuickTime.
+bool ContainerHolds(const AVOutputFormat& container, const AVStream& stream) {
+  if (HoldsVideoAlone(container)) return false;
+  const std::string name = container.name;
+  if (KindOf(stream) == StreamKind::Attachment) return name == "matroska";
+  if (stream.codecpar->codec_tag == MKTAG('t', 'm', 'c', 'd')) return name == "mov";
+  return ContainerTakes(container, stream.codecpar->codec_id);
+}
+
+}  // namespace
+
 void CheckContainerHolds(const AVOutputFormat& container, const AVStream& stream,
                          const std::string& input_name) {
-  const AVCodecID codec = stream.codecpar->codec_id;
-  if (ContainerTakes(container, codec)) return;
+  if (ContainerHolds(container, stream)) return;
   const StreamKind kind = KindOf(stream);
+  const std::string what = "stream " + std::to_string(stream.index) + " of " + input_name + " (" +
+                           KindWord(kind) + ", " + CodecName(stream) + ")";
+  if (HoldsVideoAlone(container)) {
+    throw MediaError(std::string("the ") + container.name +
+                     " container holds the video alone, not " + what +
+                     "; --drop-streams all leaves the other streams out");
+  }
   const char* drop = kind == StreamKind::Video ? "all" : KindWord(kind);
-  throw MediaError("stream " + std::to_string(stream.index) + " of " + input_name + " (" +
-                   KindWord(kind) + ", " + avcodec_get_name(codec) + ") cannot go into the " +
-                   container.name + " container; --drop-streams " + drop +
-                   " leaves such streams out");
+  throw MediaError(what + " cannot go into the " + container.name + " container; --drop-streams " +
+                   drop + " leaves such streams out");
 }
 
 AVStream& AddCopiedStream(AVFormatContext& output, const AVStream& input) {

@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include "media/console_capture.h"
 #include "media/library_log.h"
 #include "media/media_error.h"
 #include "media/output_streams.h"
@@ -281,6 +282,39 @@ CodecContext Configure(const AVCodec& codec, const AVOutputFormat& container,
   return context;
 }
 
+// What an encoder says on its own console lines ("x264 [error]: invalid
+// preset 'fast0'") without its name and level.
+std::string WithoutPrefix(const std::string& line) {
+  const size_t bracket = line.find("]: ");
+  if (bracket == std::string::npos || line.find('[') > bracket) return line;
+  return line.substr(bracket + 3);
+}
+
+// An encoder opened, with what it said meanwhile: its warnings, in the
+// libraries' log or on the console, and why it failed.
+struct Opened {
+  int error = 0;
+  std::vector<std::string> warnings;
+  std::string reason;
+};
+
+Opened Open(AVCodecContext& context, const AVCodec& codec) {
+  ForgetLibraryError();
+  KeepWarningsOf(&context);
+  ConsoleCapture console;
+  Opened opened;
+  opened.error = avcodec_open2(&context, &codec, nullptr);
+  const std::vector<std::string> lines = console.Lines();
+  opened.warnings = TakeWarnings();
+  for (const std::string& line : lines)
+    opened.warnings.push_back(line);
+  if (opened.error < 0) {
+    opened.reason = lines.empty() ? Reason(opened.error) : WithoutPrefix(lines.back());
+    opened.warnings.clear();
+  }
+  return opened;
+}
+
 std::string RateText(AVRational rate) {
   if (rate.num <= 0) return "";
   return " at " + std::to_string(rate.num) + (rate.den == 1 ? "" : "/" + std::to_string(rate.den)) +
@@ -304,32 +338,64 @@ VideoEncoder::VideoEncoder(const AVOutputFormat& container, const VideoInfo& vid
                      avcodec_get_name(codec->id) + " video (from the encoder " + name_ + ")");
   }
   context_ = Configure(*codec, container, video, *video_colour_, settings, video_time_base_);
-  ForgetLibraryError();
-  int error = avcodec_open2(context_.get(), codec, nullptr);
+  Opened opened = Open(*context_, *codec);
   // Some encoders (MPEG-4 part 2, MPEG-2) take only time bases their
   // standard can code: then frames are timed in frame periods.
   const AVRational rate = FrameRateOf(video);
-  if (error < 0 && rate.num > 0 && av_cmp_q(av_inv_q(rate), video_time_base_) != 0) {
+  if (opened.error < 0 && rate.num > 0 && av_cmp_q(av_inv_q(rate), video_time_base_) != 0) {
     CodecContext retry =
         Configure(*codec, container, video, *video_colour_, settings, av_inv_q(rate));
-    if (avcodec_open2(retry.get(), codec, nullptr) >= 0) {
+    Opened again = Open(*retry, *codec);
+    if (again.error >= 0) {
       context_ = std::move(retry);
-      error = 0;
+      opened = again;
       notices_.push_back("the encoder " + name_ + " times frames in periods of " +
                          std::to_string(rate.den) + "/" + std::to_string(rate.num) +
                          " s: timestamps rounded to them");
     }
   }
-  if (error < 0) {
+  if (opened.error < 0) {
+    RefuseOption(*codec, container, video, settings);
     throw MediaError("the encoder " + name_ + " refuses " + std::to_string(video.width) + "x" +
                      std::to_string(video.height) + " " + av_get_pix_fmt_name(context_->pix_fmt) +
-                     RateText(rate) + ": " + Reason(error));
+                     RateText(rate) + ": " + opened.reason);
   }
+  for (const std::string& warning : opened.warnings)
+    notices_.push_back("the encoder " + name_ + ": " + WithoutPrefix(warning));
   const AVPixelFormat filter_format = PixelFormatOf(video.filter_format);
   if (context_->pix_fmt != filter_format) {
     conversion_.emplace(context_->pix_fmt, video.width, video.height);
     notices_.push_back(ConversionNotice(filter_format, context_->pix_fmt, "the encoder " + name_));
   }
+}
+
+// An encoder that opens without the caller's options but not with them was
+// refused one of them: the first whose addition makes it fail is named, as
+// a mistake on the command line is.
+void VideoEncoder::RefuseOption(const AVCodec& codec, const AVOutputFormat& container,
+                                const VideoInfo& video, const SinkSettings& settings) {
+  SinkSettings tried = settings;
+  tried.video_options.clear();
+  for (const auto& [key, value] : settings.video_options) {
+    tried.video_options.emplace_back(key, value);
+    CodecContext context =
+        Configure(codec, container, video, *video_colour_, tried, video_time_base_);
+    const Opened opened = Open(*context, codec);
+    if (opened.error < 0) {
+      if (tried.video_options.size() == 1 && FailsWithout(codec, container, video, settings))
+        return;
+      throw UsageError("the encoder " + name_ + " does not take " + key + "=" + value + ": " +
+                       opened.reason);
+    }
+  }
+}
+
+bool VideoEncoder::FailsWithout(const AVCodec& codec, const AVOutputFormat& container,
+                                const VideoInfo& video, const SinkSettings& settings) {
+  SinkSettings bare = settings;
+  bare.video_options.clear();
+  CodecContext context = Configure(codec, container, video, *video_colour_, bare, video_time_base_);
+  return Open(*context, codec).error < 0;
 }
 
 void VideoEncoder::Encode(AVFrame& frame, const PacketUse& use) {

@@ -44,6 +44,12 @@ class VideoEncoder {
 
  private:
   void Drain(const PacketUse& use);
+  // Throws UsageError naming the caller's option the encoder cannot be
+  // opened with; returns when it fails with none of them.
+  void RefuseOption(const AVCodec& codec, const AVOutputFormat& container, const VideoInfo& video,
+                    const SinkSettings& settings);
+  bool FailsWithout(const AVCodec& codec, const AVOutputFormat& container, const VideoInfo& video,
+                    const SinkSettings& settings);
 
   std::string name_;
   CodecContext context_;

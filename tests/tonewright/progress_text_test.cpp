@@ -20,6 +20,8 @@ TEST(ProgressText, ShowsFramesTotalRateAndTimeLeft) {
       {120, std::nullopt, 4.0, "120 frames, 30.0 fps"},
       {0, 10, 0.0, "0/10 frames"},
       {1, std::nullopt, 3.0, "1 frame, 0.3 fps"},
+      // A container's count the frames ran past is not shown as "100/98".
+      {100, 98, 4.0, "100 frames, 25.0 fps"},
   };
   for (const ProgressCase& c : cases)
     EXPECT_EQ(ProgressText(c.done, c.total, c.seconds), c.text);

@@ -18,17 +18,20 @@ std::string TimeLeft(double seconds) {
 
 }  // namespace
 
-std::string ProgressText(int64_t done, std::optional<int64_t> total, double seconds) {
+std::string ProgressText(int64_t done, std::optional<int64_t> stated_total, double seconds) {
+  // A total that the frames have passed was a container's wrong estimate.
+  const int64_t total = stated_total.value_or(-1);
+  const bool known = total >= done;
   std::string text = std::to_string(done);
-  if (total) text += "/" + std::to_string(*total);
-  text += done == 1 && !total ? " frame" : " frames";
+  if (known) text += "/" + std::to_string(total);
+  text += done == 1 && !known ? " frame" : " frames";
   if (seconds > 0) {
     char rate[32];
     std::snprintf(rate, sizeof(rate), ", %.1f fps", static_cast<double>(done) / seconds);
     text += rate;
   }
-  if (seconds > 0 && done > 0 && total && *total > done) {
-    text += ", " + TimeLeft(seconds * static_cast<double>(*total - done) / done) + " left";
+  if (seconds > 0 && done > 0 && total > done) {
+    text += ", " + TimeLeft(seconds * static_cast<double>(total - done) / done) + " left";
   }
   return text;
 }

@@ -11,8 +11,8 @@
 
 namespace tonewright {
 
-// "120/300 frames, 45.2 fps, 4 s left" or, without a total, "120 frames,
-// 45.2 fps".
+// "120/300 frames, 45.2 fps, 4 s left" or, without a total (or past a total
+// that was wrong), "120 frames, 45.2 fps".
 std::string ProgressText(int64_t done, std::optional<int64_t> total, double seconds);
 
 class Progress {
