@@ -82,6 +82,29 @@ TEST(EncoderSettings, DefaultEncoderFollowsTheInputsCodecAndDepth) {
   }
 }
 
+// What the encoder warns of while it opens (a setting of its own it could
+// not parse) reaches the caller as a notice, once.
+TEST(EncoderSettings, TheEncodersWarningsAreNotices) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
+  if (!HaveEncoder("libx264")) GTEST_SKIP() << "the FFmpeg libraries have no libx264";
+  ScratchFolder folder;
+  const std::string clip = folder.Path("clip.mkv");
+  Ffmpeg("-f lavfi -i testsrc=size=64x48:rate=25 -frames:v 2 -pix_fmt yuv420p -c:v ffv1 " +
+         Quote(clip));
+  media::MediaSource source(clip);
+  const std::string output = folder.Path("out.mp4");
+  const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  media::SinkSettings settings;
+  settings.video_options = {{"x264-params", "foo=bar"}};
+  {
+    media::MediaSink sink(fd, output, source.video(), &source, settings);
+    EXPECT_EQ(sink.notices(),
+              std::vector<std::string>{"the encoder libx264: Error parsing option 'foo = bar'."});
+  }
+  close(fd);
+}
+
 TEST(EncoderSettings, AnEncoderThatCannotTakeTheTimeBaseTimesFramesInPeriods) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
   ScratchFolder folder;

@@ -33,6 +33,7 @@ struct ErrorCase {
   // ending in '*' is how the message starts (the rest is the libraries' own
   // words).
   const char* message;
+  const char* needs_encoder = nullptr;  // skipped where the libraries lack it
 };
 
 std::string Clip(const ScratchFolder& folder) {
@@ -49,6 +50,30 @@ std::string ClipWithSubtitles(const ScratchFolder& folder) {
   Ffmpeg("-f lavfi -i testsrc=size=64x48:rate=10 -i " +
          Quote(folder.Write("s.srt", "1\n00:00:00,000 --> 00:00:00,400\nHello\n\n")) +
          " -t 0.5 -pix_fmt yuv420p -c:v ffv1 -c:s srt " + Quote(clip));
+  return clip;
+}
+
+std::string ClipWithCover(const ScratchFolder& folder) {
+  const std::string clip = folder.Path("covered.mp4");
+  Ffmpeg(
+      "-f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i color=c=red:size=32x32 -map 0:v "
+      "-map 1:v -t 0.5 -c:v:0 mpeg4 -c:v:1 png -disposition:v:1 attached_pic -frames:v:1 1 " +
+      Quote(clip));
+  return clip;
+}
+
+std::string ClipWithTimecode(const ScratchFolder& folder) {
+  const std::string clip = folder.Path("timecode.mov");
+  Ffmpeg("-f lavfi -i testsrc=size=64x48:rate=10 -t 0.5 -c:v mpeg4 -timecode 01:00:00:00 " +
+         Quote(clip));
+  return clip;
+}
+
+std::string ClipWithAttachment(const ScratchFolder& folder) {
+  const std::string clip = folder.Path("attached.mkv");
+  Ffmpeg("-f lavfi -i testsrc=size=64x48:rate=10 -t 0.5 -c:v ffv1 -attach " +
+         Quote(folder.Write("font.ttf", "not really a font")) +
+         " -metadata:s:t mimetype=application/x-truetype-font " + Quote(clip));
   return clip;
 }
 
@@ -126,6 +151,34 @@ const ErrorCase kCases[] = {
        s.video_options = {{"b", "lots"}};
      },
      Kind::Usage, "the encoder mpeg4 does not take b=lots: Invalid argument"},
+    {"OptionRefusedWhileOpening", ClipWithSubtitles, std::nullopt, "out.mkv",
+     [](media::SinkSettings& s) {
+       s.video_codec = "libx264";
+       s.video_options = {{"crf", "20"}, {"preset", "fast0"}};
+     },
+     Kind::Usage, "the encoder libx264 does not take preset=fast0: invalid preset 'fast0'",
+     "libx264"},
+    {"CoverPicture", ClipWithCover, 1, "out.mp4", Nothing, Kind::Media,
+     "stream 1 of {input} is a cover picture (png), not video"},
+    {"FramesBeyondTheLargest",
+     [](const ScratchFolder& f) {
+       Ffmpeg("-f lavfi -i color=size=16400x16 -frames:v 1 -c:v ffv1 " + Quote(f.Path("wide.mkv")));
+       return f.Path("wide.mkv");
+     },
+     std::nullopt, "out.mkv", Nothing, Kind::Media,
+     "{input}: its video is 16400x16, beyond the largest frames taken (16384 on a side, 33554432 "
+     "pixels); --max-frame-size WxH raises the limit"},
+    {"ContainerOfTheVideoAlone", Clip, std::nullopt, "out.yuv", Nothing, Kind::Media,
+     "the rawvideo container holds the video alone, not stream 1 of {input} (audio, "
+     "pcm_s16le); --drop-streams all leaves the other streams out"},
+    {"TimecodeBeyondQuickTime", ClipWithTimecode, std::nullopt, "out.mkv",
+     [](media::SinkSettings& s) { s.video_codec = "ffv1"; }, Kind::Media,
+     "stream 1 of {input} (data, tmcd) cannot go into the matroska container; --drop-streams "
+     "data leaves such streams out"},
+    {"AttachmentBeyondMatroska", ClipWithAttachment, std::nullopt, "out.mp4",
+     [](media::SinkSettings& s) { s.video_codec = "mpeg4"; }, Kind::Media,
+     "stream 1 of {input} (attachment, ttf) cannot go into the mp4 container; --drop-streams "
+     "attachment leaves such streams out"},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* out) {
@@ -142,6 +195,8 @@ class ErrorCases : public testing::TestWithParam<ErrorCase> {};
 TEST_P(ErrorCases, OneLineAndNothingWritten) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
   const ErrorCase& error_case = GetParam();
+  if (error_case.needs_encoder && !HaveEncoder(error_case.needs_encoder))
+    GTEST_SKIP() << "the FFmpeg libraries have no " << error_case.needs_encoder;
   ScratchFolder folder;
   const std::string input = error_case.input(folder);
   const std::string output = folder.Path(error_case.output);

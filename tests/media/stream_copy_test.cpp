@@ -95,6 +95,29 @@ TEST(StreamCopy, AStreamTheContainerCannotHoldStopsTheRunUnlessItsKindIsDropped)
   EXPECT_EQ(Probe(output, "", "stream=codec_type"), "codec_type=video\ncodec_type=data\n");
 }
 
+// As the ffmpeg program copies them: a font attachment into Matroska, a
+// timecode track into QuickTime.
+TEST(StreamCopy, KeepsAttachmentsAndTimecodeWhereTheContainerHoldsThem) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
+  ScratchFolder folder;
+  const std::string attached = folder.Path("attached.mkv");
+  Ffmpeg("-f lavfi -i testsrc=size=64x48:rate=10 -t 0.5 -c:v ffv1 -attach " +
+         Quote(folder.Write("font.ttf", "not really a font")) +
+         " -metadata:s:t mimetype=application/x-truetype-font " + Quote(attached));
+  const std::string timecoded = folder.Path("timecoded.mov");
+  Ffmpeg("-f lavfi -i testsrc=size=64x48:rate=10 -t 0.5 -c:v mpeg4 -timecode 01:00:00:00 " +
+         Quote(timecoded));
+  media::SinkSettings settings;
+  settings.video_codec = "mpeg4";
+  PassThrough(attached, folder.Path("out.mkv"), settings);
+  EXPECT_EQ(Probe(folder.Path("out.mkv"), "", "stream=codec_type,codec_name"),
+            "codec_name=mpeg4\ncodec_type=video\ncodec_name=ttf\ncodec_type=attachment\n");
+  PassThrough(timecoded, folder.Path("out.mov"), settings);
+  EXPECT_EQ(
+      Probe(folder.Path("out.mov"), "", "stream=codec_type,codec_tag_string:stream_tags=timecode"),
+      Probe(timecoded, "", "stream=codec_type,codec_tag_string:stream_tags=timecode"));
+}
+
 TEST(StreamCopy, DefaultEncoderIsLibx264AtCrf18WhereTheContainerTakesH264) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
   if (!HaveEncoder("libx264")) GTEST_SKIP() << "the FFmpeg libraries have no libx264";

@@ -105,6 +105,19 @@ TEST(StreamTags, RotationIsReportedAndCarried) {
   settings.video_codec = "mpeg4";
   PassThrough(rotated, output, settings);
   EXPECT_EQ(Probe(output, "v:0", "stream_side_data=rotation"), "rotation=-90\n");
+
+  // Matroska cannot store it in FFmpeg 5.1: the sink says so.
+  const std::string matroska = folder.Path("out.mkv");
+  const int fd = open(matroska.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  {
+    media::MediaSink sink(fd, matroska, source.video(), &source, settings);
+    EXPECT_EQ(sink.notices(),
+              std::vector<std::string>{"the matroska container cannot store the video's rotation "
+                                       "(-90 degrees): the picture is written as decoded, "
+                                       "unrotated; an mp4 or mov OUTPUT keeps it"});
+  }
+  close(fd);
 }
 
 }  // namespace
