@@ -47,16 +47,22 @@ struct RangeCase {
   int expected_min;
   int expected_max;
   const char* note;  // the log's note, or null for none
+  bool rgb = false;  // an RGB24 clip rather than YUV 4:2:0
   friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 };
+
+constexpr char kUntaggedNote[] =
+    "Levelwise: YUV frames without _ColorRange are limited range, as the core's resizers take "
+    "them: taking min 16 and max 235; give min and max to choose otherwise";
 
 class ColourRange : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(ColourRange, SetsTheOutputLevelsLeftOut) {
   const RangeCase& c = GetParam();
-  const std::vector<Planes> frames = StoryFrames(Format(), kFrames);
+  const FormatCase& format = c.rgb ? AcceptedFormats()[5] : Format();
+  const std::vector<Planes> frames = StoryFrames(format, kFrames);
   VsSession session(2);
-  SourceClip clip = ClipOf(Format().format_id, Format().width, Format().height, frames);
+  SourceClip clip = ClipOf(format.format_id, format.width, format.height, frames);
   clip.colour_range = [range = c.colour_range](int) { return range; };
   MemorySource source(session, clip);
   // Two filters on one core: each notes the levels once.
@@ -67,7 +73,7 @@ TEST_P(ColourRange, SetsTheOutputLevelsLeftOut) {
   expected.min = c.expected_min;
   expected.max = c.expected_max;
   EXPECT_EQ(PlanesOf(session.Frames(first.clip.get(), Ascending(kFrames))),
-            ReferenceOutputs(Format(), expected, frames));
+            ReferenceOutputs(format, expected, frames));
   session.Frames(second.clip.get(), Descending(kFrames), 4);
   const std::vector<std::string> messages = session.Messages();
   const std::string note = c.note ? std::string("1: ") + c.note : "";
@@ -100,8 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "Levelwise: frames marked limited range (_ColorRange 1): taking min 16; give "
                   "min and max to choose otherwise"},
         RangeCase{"LimitedBothGiven", 1, {{"min", 4}, {"max", 250}}, 4, 250, nullptr},
-        RangeCase{"Full", 0, {}, 0, 255, nullptr}, RangeCase{"Unmarked", -1, {}, 0, 255, nullptr},
-        RangeCase{"OtherValue", 2, {}, 0, 255, nullptr}),
+        RangeCase{"Full", 0, {}, 0, 255, nullptr},
+        // YUV without _ColorRange is limited range, as the core's resizers
+        // take it; RGB is full range.
+        RangeCase{"Unmarked", -1, {}, 16, 235, kUntaggedNote},
+        RangeCase{"OtherValue", 2, {}, 16, 235, kUntaggedNote},
+        RangeCase{"UnmarkedRgb", -1, {}, 0, 255, nullptr, true},
+        RangeCase{"LimitedRgb",
+                  1,
+                  {},
+                  16,
+                  235,
+                  "Levelwise: frames marked limited range (_ColorRange 1): taking min 16 and "
+                  "max 235; give min and max to choose otherwise",
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Frame f's source frame fails. A frame's decision needs the frames back to

@@ -19,6 +19,11 @@ constexpr char kAcceptedFormats[] =
     "accepted formats are YUV 4:2:0, 4:2:2 and 4:4:4, Gray and RGB, with integer samples of 8 "
     "to 16 bits";
 
+constexpr char kMarkedLimited[] = "Levelwise: frames marked limited range (_ColorRange 1)";
+constexpr char kUntaggedLimited[] =
+    "Levelwise: YUV frames without _ColorRange are limited range, as the core's resizers take "
+    "them";
+
 // A failure of creation, whose message is the whole error text.
 struct CreationError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -97,10 +102,10 @@ correction::FrameFormat CheckedFormat(const VSVideoInfo& vi, VSCore* core, const
 }
 
 // The note logged when a limited-range frame is first corrected with levels
-// of its own; empty when the call gave both min and max.
-std::string LimitedRangeNote(const FilterArguments& arguments) {
-  return correction::LimitedRangeNote("Levelwise: frames marked limited range (_ColorRange 1)",
-                                      arguments.limited_range_levels,
+// of its own, for what made it limited range; empty when the call gave both
+// min and max.
+std::string LimitedRangeNote(const FilterArguments& arguments, std::string_view reason) {
+  return correction::LimitedRangeNote(reason, arguments.limited_range_levels,
                                       correction::kLimitedRangeLevels, "");
 }
 
@@ -137,9 +142,9 @@ void Create(const VSMap* in, VSMap* out, VSCore* core, const VSAPI* vsapi) {
   const VSVideoInfo vi = *vsapi->getVideoInfo(source.get());
   const correction::FrameFormat format = CheckedFormat(vi, core, vsapi);
   const FilterArguments arguments = ReadFilterArguments(in, vsapi);
-  auto clip = std::make_shared<LevelwiseClip>(format, vi.numFrames, arguments.settings,
-                                              arguments.limited_range_settings,
-                                              LimitedRangeNote(arguments));
+  auto clip = std::make_shared<LevelwiseClip>(
+      format, vi.numFrames, arguments.settings, arguments.limited_range_settings,
+      LimitedRangeNote(arguments, kMarkedLimited), LimitedRangeNote(arguments, kUntaggedLimited));
 
   const VSVideoInfo token_vi = TokenVideoInfo(vi, core, vsapi);
   VSNode* statistics =

@@ -56,19 +56,20 @@ inline constexpr char kDecisionNodeName[] = "LevelwiseDecisions";
 struct LevelwiseClip {
   LevelwiseClip(correction::FrameFormat frame_format, int frame_count,
                 const correction::FilterSettings& full, const correction::FilterSettings& limited,
-                std::string limited_note)
+                std::string marked_note, std::string untagged_note)
       : format(frame_format),
         memo(frame_count, full, limited),
-        limited_range_note(std::move(limited_note)) {}
+        limited_range_notes{std::move(marked_note), std::move(untagged_note)} {}
 
   const correction::FrameFormat format;
   // Chosen for the processor once, when the filter is made.
   const correction::KernelSet& kernels = correction::SelectedKernels();
   DecisionMemo memo;
-  // Logged the first time a frame marked limited range is corrected with
-  // other levels than a full-range one; empty when the levels are the same.
-  const std::string limited_range_note;
-  std::atomic<bool> limited_range_noted{false};
+  // Logged the first time a limited-range frame is corrected with other
+  // levels than a full-range one, by what makes it limited range (FrameRange);
+  // empty when the levels are the same.
+  const std::string limited_range_notes[2];
+  std::atomic<bool> limited_range_noted[2] = {false, false};
 };
 
 struct StatisticsNode {
@@ -111,6 +112,11 @@ const VSFrame* VS_CC OutputGetFrame(int n, int activation_reason, void* instance
                                     void** frame_data, VSFrameContext* frame_context, VSCore* core,
                                     const VSAPI* vsapi);
 void VS_CC OutputFree(void* instance_data, VSCore* core, const VSAPI* vsapi);
+
+// What makes a frame limited range: _ColorRange 1, or no _ColorRange on
+// YUV or grey, which the core's resizers take as limited range.
+enum class FrameRange { Full, MarkedLimited, UntaggedLimited };
+FrameRange RangeOf(const VSFrame* frame, const correction::FrameFormat& format, const VSAPI* vsapi);
 
 // Source frame k's statistics into the memo, unless they are there already;
 // logs the limited-range note the first time it applies.

@@ -8,29 +8,34 @@
 
 namespace plugin::vs {
 
-namespace {
-
-// _ColorRange 1 marks limited range; 0, another value or none keeps full.
-bool MarkedLimitedRange(const VSFrame* frame, const VSAPI* vsapi) {
+// _ColorRange 0 is full range and 1 limited; another value counts as none.
+// RGB without it is full range.
+FrameRange RangeOf(const VSFrame* frame, const correction::FrameFormat& format,
+                   const VSAPI* vsapi) {
   int error = 0;
   const int64_t range =
       vsapi->mapGetInt(vsapi->getFramePropertiesRO(frame), "_ColorRange", 0, &error);
-  return !error && range == 1;
+  if (!error && range == 1) return FrameRange::MarkedLimited;
+  if (!error && range == 0) return FrameRange::Full;
+  return format.family == correction::ColourFamily::Rgb ? FrameRange::Full
+                                                        : FrameRange::UntaggedLimited;
 }
-
-}  // namespace
 
 void RecordStatistics(LevelwiseClip& clip, int k, const VSFrame* source, VSCore* core,
                       const VSAPI* vsapi) {
   if (clip.memo.HasStatistics(k)) return;
-  const bool limited = MarkedLimitedRange(source, vsapi);
+  const FrameRange range = RangeOf(source, clip.format, vsapi);
+  const bool limited = range != FrameRange::Full;
   const correction::FramePlanes planes = ReadPlanes(clip.format, source, vsapi);
   correction::PlainFrame frame{planes};
   const correction::FrameStatistics stats = correction::GatherStatistics(
       clip.format, clip.memo.Settings(limited).measure_mode, clip.kernels, frame);
   clip.memo.StoreStatistics(k, stats, limited);
-  if (limited && !clip.limited_range_note.empty() && !clip.limited_range_noted.exchange(true)) {
-    vsapi->logMessage(mtInformation, clip.limited_range_note.c_str(), core);
+  if (!limited) return;
+  const int reason = range == FrameRange::MarkedLimited ? 0 : 1;
+  if (!clip.limited_range_notes[reason].empty() &&
+      !clip.limited_range_noted[reason].exchange(true)) {
+    vsapi->logMessage(mtInformation, clip.limited_range_notes[reason].c_str(), core);
   }
 }
 

@@ -22,8 +22,9 @@ struct SourceClip {
   int frame_count = 0;
   // The visible bytes of frame n, each plane packed.
   std::function<Planes(int)> planes;
-  // _ColorRange of frame n; -1 for none.
-  std::function<int(int)> colour_range = [](int) { return -1; };
+  // _ColorRange of frame n; -1 for none. The story's pictures use every
+  // level, so they are marked full range unless a test says otherwise.
+  std::function<int(int)> colour_range = [](int) { return 0; };
   // A request of this frame fails with `failure`.
   int failing_frame = -1;
   std::string failure = "MemorySource: frame damaged";
