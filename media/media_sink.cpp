@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "media/audio_encoder.h"
 #include "media/av_pointers.h"
 #include "media/demuxer.h"
 #include "media/fd_output.h"
@@ -91,6 +92,7 @@ struct MediaSink::Impl {
   void AddStreams(const SinkSettings& settings);
   void StartWriting();
   void WriteEncoded(AVPacket* packet);
+  void WriteAudio(AVPacket* packet);
   void WriteCopied(AVPacket* packet);
   void WriteCopiedSoFar();
   void Mux(AVPacket* packet);
@@ -103,8 +105,10 @@ struct MediaSink::Impl {
   std::string container;
   OutputContext context;
   std::optional<VideoEncoder> encoder;
+  std::optional<AudioEncoder> audio;
   std::optional<FramePool> pool;
   int video_index = -1;
+  int audio_index = -1;
   std::vector<int> output_index;  // for each input stream; -1: left out
   std::vector<int64_t> last_dts;  // for each output stream
   std::vector<std::string> notices;
@@ -142,8 +146,12 @@ void MediaSink::Impl::Open(const SinkSettings& settings) {
 }
 
 void MediaSink::Impl::AddStreams(const SinkSettings& settings) {
+  if (settings.audio_channels > 0) {
+    audio.emplace(*context->oformat, settings.audio_sample_rate, settings.audio_channels);
+  }
   if (!demuxer) {
     video_index = AddVideoStream(*context, encoder->context(), video).index;
+    if (audio) audio_index = AddEncodedStream(*context, audio->context()).index;
     return;
   }
   const AVFormatContext& input = *demuxer->context();
@@ -158,6 +166,7 @@ void MediaSink::Impl::AddStreams(const SinkSettings& settings) {
     CheckContainerHolds(*context->oformat, stream, demuxer->name());
     output_index[i] = AddCopiedStream(*context, stream).index;
   }
+  if (audio) audio_index = AddEncodedStream(*context, audio->context()).index;
   CopyChaptersAndMetadata(input, *context);
 }
 
@@ -203,6 +212,13 @@ void MediaSink::Impl::WriteEncoded(AVPacket* packet) {
   packet->stream_index = video_index;
   av_packet_rescale_ts(packet, encoder->context().time_base,
                        context->streams[video_index]->time_base);
+  Mux(packet);
+}
+
+void MediaSink::Impl::WriteAudio(AVPacket* packet) {
+  packet->stream_index = audio_index;
+  av_packet_rescale_ts(packet, audio->context().time_base,
+                       context->streams[audio_index]->time_base);
   Mux(packet);
 }
 
@@ -268,10 +284,17 @@ void MediaSink::WriteFrame(std::span<const ConstPlane> planes, const FrameInfo& 
   self.encoder->Encode(*picture, [&self](AVPacket* packet) { self.WriteEncoded(packet); });
 }
 
+void MediaSink::WriteAudio(std::span<const float> samples) {
+  Impl& self = *impl_;
+  if (!self.audio) throw std::logic_error("WriteAudio on a sink without a sound track");
+  self.audio->Encode(samples, [&self](AVPacket* packet) { self.WriteAudio(packet); });
+}
+
 void MediaSink::Finish() {
   Impl& self = *impl_;
   if (self.finished) return;
   self.encoder->Flush([&self](AVPacket* packet) { self.WriteEncoded(packet); });
+  if (self.audio) self.audio->Flush([&self](AVPacket* packet) { self.WriteAudio(packet); });
   if (self.demuxer) {
     self.WriteCopiedSoFar();
     self.demuxer->ReadOtherPacketsToEnd([&self](AVPacket* packet) { self.WriteCopied(packet); });

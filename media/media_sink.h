@@ -58,6 +58,9 @@ class MediaSink {
   // previous frame's. Also writes the source's packets read meanwhile.
   // Throws MediaError.
   void WriteFrame(std::span<const ConstPlane> planes, const FrameInfo& frame);
+  // Samples of the sound track the settings asked for, interleaved by
+  // channel, from -1 to 1, following those before. Throws MediaError.
+  void WriteAudio(std::span<const float> samples);
   // Flushes the encoder, copies the rest of the source's other streams
   // (reading the source: no other thread may use it meanwhile) and
   // completes the file. Throws MediaError.

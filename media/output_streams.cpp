@@ -161,6 +161,13 @@ bool ContainerHolds(const AVOutputFormat& container, const AVStream& stream) {
 
 }  // namespace
 
+AVStream& AddEncodedStream(AVFormatContext& output, const AVCodecContext& encoder) {
+  AVStream& stream = NewStream(output);
+  Check(avcodec_parameters_from_context(stream.codecpar, &encoder));
+  stream.time_base = encoder.time_base;
+  return stream;
+}
+
 void CheckContainerHolds(const AVOutputFormat& container, const AVStream& stream,
                          const std::string& input_name) {
   if (ContainerHolds(container, stream)) return;

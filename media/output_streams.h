@@ -27,6 +27,9 @@ bool ContainerTakes(const AVOutputFormat& container, AVCodecID codec);
 AVStream& AddVideoStream(AVFormatContext& output, const AVCodecContext& encoder,
                          const VideoInfo& video);
 
+// A stream for another opened encoder (a sound track of the caller's own).
+AVStream& AddEncodedStream(AVFormatContext& output, const AVCodecContext& encoder);
+
 // Throws MediaError, naming the stream and its codec, when the output's
 // container cannot hold `stream` of the input `input_name`.
 void CheckContainerHolds(const AVOutputFormat& container, const AVStream& stream,

@@ -31,6 +31,10 @@ struct SinkSettings {
   // Encoders that write to the console themselves (x265, SVT-AV1) keep to
   // their warnings and errors, and to their errors alone when quiet.
   bool quiet = false;
+  // A sound track of the caller's own (MediaSink::WriteAudio), encoded with
+  // the container's audio encoder; none when there are no channels.
+  int audio_sample_rate = 48000;
+  int audio_channels = 0;
 };
 
 // "crf=20" -> {"crf", "20"}; throws UsageError for text with no '=' or an
