@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "input/media_supplies.h"
+#include "input/media_frames.h"
+#include "input/sequential_supply.h"
+#include "input/spooled_supply.h"
 #include "media/media_error.h"
 #include "media/media_source.h"
 #include "shared/tool_error.h"
@@ -93,12 +95,14 @@ SourceInput OpenMediaInput(const CommandLine& line, bool ordered) {
   }
   SourceInput opened{Describe(source->video()), nullptr};
   opened.video_file = source.get();
+  auto frames = std::make_unique<MediaFrames>(std::move(source), opened.video.format, line.input);
+  // The spool is made at once, so a folder that cannot hold it is told
+  // before the run is set up, notes and all.
   if (ordered) {
     opened.supply =
-        std::make_unique<SpooledMediaSupply>(std::move(source), opened.video.format, line.input);
+        std::make_unique<SpooledSupply>(std::move(frames), std::make_unique<SpoolFile>());
   } else {
-    opened.supply =
-        std::make_unique<MediaSupply>(std::move(source), opened.video.format, line.input);
+    opened.supply = std::make_unique<SequentialSupply>(std::move(frames));
   }
   return opened;
 }

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "input/stream_supplies.h"
+#include "input/sequential_supply.h"
+#include "input/spooled_supply.h"
+#include "input/stream_frames.h"
 #include "script_names/ascii_case.h"
 #include "stream/stream_reader.h"
 
@@ -57,11 +59,11 @@ SourceInput OpenStreamSource(stream::InputFile& input, const CommandLine& line) 
   // The writer upstream can then put a frame's bytes in the pipe ahead of
   // the read.
   input.WidenPipe(opened.format.FrameBytes());
+  auto frames = std::make_unique<StreamFrames>(std::move(opened.reader), input, opened.format);
   if (line.order) {
-    source.supply = std::make_unique<SpooledSupply>(std::move(opened.reader), input, opened.format);
+    source.supply = std::make_unique<SpooledSupply>(std::move(frames));
   } else {
-    source.supply =
-        std::make_unique<SequentialSupply>(std::move(opened.reader), input, opened.format);
+    source.supply = std::make_unique<SequentialSupply>(std::move(frames));
   }
   return source;
 }
