@@ -86,19 +86,20 @@ SourceVideo Describe(const media::VideoInfo& video) {
 
 }  // namespace
 
-SourceInput OpenMediaInput(const CommandLine& line, bool ordered) {
+SourceInput OpenMediaInput(const InputSettings& settings) {
   std::unique_ptr<media::MediaSource> source;
   try {
-    source = std::make_unique<media::MediaSource>(line.input, line.video_stream);
+    source = std::make_unique<media::MediaSource>(settings.name, settings.video_stream);
   } catch (const media::MediaError& error) {
     throw ToolError(error.what());
   }
   SourceInput opened{Describe(source->video()), nullptr};
   opened.video_file = source.get();
-  auto frames = std::make_unique<MediaFrames>(std::move(source), opened.video.format, line.input);
+  auto frames =
+      std::make_unique<MediaFrames>(std::move(source), opened.video.format, settings.name);
   // The spool is made at once, so a folder that cannot hold it is told
   // before the run is set up, notes and all.
-  if (ordered) {
+  if (settings.ordered) {
     opened.supply =
         std::make_unique<SpooledSupply>(std::move(frames), std::make_unique<SpoolFile>());
   } else {
