@@ -8,14 +8,14 @@
 #include <optional>
 
 #include "command/help_text.h"
-#include "file_kinds.h"
 #include "filter/colour_range.h"
-#include "filter/filter_arguments.h"
+#include "filter/option_arguments.h"
 #include "filter/plugin_session.h"
 #include "input/frame_order.h"
 #include "input/source_clip.h"
 #include "input/source_input.h"
 #include "input/stream_source.h"
+#include "operand_kinds.h"
 #include "output/output_writer.h"
 #include "output/progress.h"
 #include "output/stream_frame_writer.h"
@@ -139,7 +139,7 @@ void WriteOutput(PluginSession& session, const PClip& filter, SourceInput& sourc
   if (!input_notice.empty()) ReportLine(input_notice);
 }
 
-// A video file, or a stream: see file_kinds.h.
+// A video file, or a stream: see operand_kinds.h.
 SourceInput OpenSource(const CommandLine& line, const FileKinds& kinds,
                        std::optional<stream::InputFile>& input) {
 #ifdef TONEWRIGHT_VIDEO_FILES
