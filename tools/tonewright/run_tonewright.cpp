@@ -8,18 +8,19 @@
 #include <optional>
 
 #include "command/help_text.h"
-#include "file_kinds.h"
 #include "filter/colour_range.h"
-#include "filter/filter_arguments.h"
+#include "filter/option_arguments.h"
 #include "filter/plugin_session.h"
 #include "input/frame_order.h"
 #include "input/source_clip.h"
 #include "input/source_input.h"
 #include "input/stream_source.h"
+#include "operand_kinds.h"
 #include "output/output_writer.h"
 #include "output/progress.h"
 #include "output/stream_frame_writer.h"
 #include "report/decision_report.h"
+#include "run_settings.h"
 #include "shared/frame_layout.h"
 #include "shared/tool_error.h"
 #include "stream/file_identity.h"
@@ -53,11 +54,13 @@ void RefuseSameFile(const stream::InputFile& input, const std::string& output_op
   RefuseSameFile(input.status(), input.name(), output_operand);
 }
 
+#ifdef TONEWRIGHT_VIDEO_FILES
 // A video file INPUT, which the libraries open by its name.
 void RefuseSameFile(const std::string& input, const std::string& output_operand) {
   if (const auto status = stream::FileStatus(input, STDIN_FILENO))
     RefuseSameFile(*status, input, output_operand);
 }
+#endif
 
 // Each frame is requested and handed to the writer before the next is read,
 // which the writer writes while the next is filtered. The run is complete
@@ -136,22 +139,20 @@ void WriteOutput(PluginSession& session, const PClip& filter, SourceInput& sourc
   if (!input_notice.empty()) ReportLine(input_notice);
 }
 
-// A video file, or a stream: see file_kinds.h.
+// A video file, or a stream: see operand_kinds.h.
 SourceInput OpenSource(const CommandLine& line, const FileKinds& kinds,
-                       const std::optional<FrameOrder>& order,
                        std::optional<stream::InputFile>& input) {
 #ifdef TONEWRIGHT_VIDEO_FILES
   if (kinds.video_input) {
     RefuseSameFile(line.input, line.output);
-    return OpenMediaInput(line, order.has_value());
+    return OpenMediaInput(InputSettingsOf(line));
   }
 #else
   (void)kinds;
-  (void)order;
 #endif
   input.emplace(line.input);
   RefuseSameFile(*input, line.output);
-  return OpenStreamSource(*input, line);
+  return OpenStreamSource(*input, InputSettingsOf(line));
 }
 
 // The filter over the source, written by a writer of OUTPUT's kind. A
@@ -165,7 +166,7 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
   const FileKinds kinds;
 #endif
   std::optional<stream::InputFile> input;
-  SourceInput source = OpenSource(line, kinds, order, input);
+  SourceInput source = OpenSource(line, kinds, input);
   // Notes for the user: a conversion for the filter, a limited-range
   // source's levels, taken before the report is set up, which replays what
   // the plug-in is given.
@@ -193,9 +194,11 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
   if (kinds.video_output) {
     stream::OutputFile file(line.output, stream::OutputFile::Staging::Unnamed,
                             stream::OutputFile::KeepPartial::No);
-    MediaFrameWriter frames(file, source.video, source.video_file, line, order.has_value());
+    MediaFrameWriter frames(file, source.video, source.video_file, SinkSettingsOf(line),
+                            order.has_value());
     notes.insert(notes.end(), frames.notices().begin(), frames.notices().end());
-    DecisionReport report(line, session, named, ClipInfo(source.video.format, 0));
+    DecisionReport report(ReportFilesOf(line), *session.function, session.path, named,
+                          ClipInfo(source.video.format, 0));
     const PClip clip = new SourceClip(source, SourceClipLength(order, source));
     const PClip filter = CreateFilter(session, clip, named);
     show_notes();
@@ -205,7 +208,8 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
   }
 #endif
   show_notes();
-  DecisionReport report(line, session, named, ClipInfo(source.video.format, 0));
+  DecisionReport report(ReportFilesOf(line), *session.function, session.path, named,
+                        ClipInfo(source.video.format, 0));
   const PClip clip = new SourceClip(source, SourceClipLength(order, source));
   const PClip filter = CreateFilter(session, clip, named);
   stream::OutputFile file(line.output);

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "input/media_supplies.h"
+#include "input/media_frames.h"
+#include "input/sequential_supply.h"
+#include "input/spooled_supply.h"
 #include "media/media_error.h"
 #include "media/media_source.h"
 #include "shared/tool_error.h"
@@ -84,21 +86,24 @@ SourceVideo Describe(const media::VideoInfo& video) {
 
 }  // namespace
 
-SourceInput OpenMediaInput(const CommandLine& line, bool ordered) {
+SourceInput OpenMediaInput(const InputSettings& settings) {
   std::unique_ptr<media::MediaSource> source;
   try {
-    source = std::make_unique<media::MediaSource>(line.input, line.video_stream);
+    source = std::make_unique<media::MediaSource>(settings.name, settings.video_stream);
   } catch (const media::MediaError& error) {
     throw ToolError(error.what());
   }
   SourceInput opened{Describe(source->video()), nullptr};
   opened.video_file = source.get();
-  if (ordered) {
+  auto frames =
+      std::make_unique<MediaFrames>(std::move(source), opened.video.format, settings.name);
+  // The spool is made at once, so a folder that cannot hold it is told
+  // before the run is set up, notes and all.
+  if (settings.ordered) {
     opened.supply =
-        std::make_unique<SpooledMediaSupply>(std::move(source), opened.video.format, line.input);
+        std::make_unique<SpooledSupply>(std::move(frames), std::make_unique<SpoolFile>());
   } else {
-    opened.supply =
-        std::make_unique<MediaSupply>(std::move(source), opened.video.format, line.input);
+    opened.supply = std::make_unique<SequentialSupply>(std::move(frames));
   }
   return opened;
 }

@@ -6,15 +6,14 @@
 #ifndef LEVELWISE_TONEWRIGHT_INPUT_MEDIA_INPUT_H
 #define LEVELWISE_TONEWRIGHT_INPUT_MEDIA_INPUT_H
 
-#include "command/command_line.h"
+#include "input/input_settings.h"
 #include "input/source_input.h"
 
 namespace tonewright {
 
 // Opens INPUT and its video stream (--video-stream chooses), and decodes
-// nothing yet; `ordered` when the run has an --order list. Throws ToolError
-// naming the file.
-SourceInput OpenMediaInput(const CommandLine& line, bool ordered);
+// nothing yet. Throws ToolError naming the file.
+SourceInput OpenMediaInput(const InputSettings& settings);
 
 }  // namespace tonewright
 

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "shared/source_frame.h"
 #include "shared/source_video.h"
+#include "shared/tool_error.h"
 
 namespace media {
 class MediaSource;
@@ -17,7 +19,8 @@ class MediaSource;
 
 namespace tonewright {
 
-// Where the source clip gets its frames from, by frame number. Frames are
+// Where the source clip gets its frames from, by frame number: in stream
+// order (sequential_supply.h) or any order (spooled_supply.h). Frames are
 // read into host frames whose buffers come back from the host's pool once
 // a frame is done with, so a long run reads into the same few buffers
 // throughout.
@@ -34,8 +37,14 @@ class FrameSupply {
   // Once the run has its frames: a line for the user about the input (a
   // video file's damaged packets), or "". Throws ToolError when the input
   // gave no frame at all where it should have.
-  virtual std::string Ended() const { return ""; }
+  virtual std::string Ended() const = 0;
 };
+
+// What a supply throws for a frame past the end of the input, which messages
+// call `noun`.
+inline ToolError NoSuchFrame(const char* noun, int n) {
+  return ToolError(std::string("the ") + noun + " has no frame " + std::to_string(n));
+}
 
 struct SourceInput {
   SourceVideo video;

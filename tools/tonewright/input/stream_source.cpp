@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "input/stream_supplies.h"
+#include "input/sequential_supply.h"
+#include "input/spooled_supply.h"
+#include "input/stream_frames.h"
 #include "script_names/ascii_case.h"
 #include "stream/stream_reader.h"
 
@@ -29,11 +31,11 @@ bool IsLimitedRange(const stream::Y4mHeader& header) {
 // nothing after them is looked at, a raw file's size included: a file and a
 // pipe holding the same bytes fare alike
 // (TailRule.OrderReadsNothingPastItsHighestFrame).
-stream::StreamInput OpenStream(stream::InputFile& input, const CommandLine& line) {
-  if (line.kind == stream::StreamKind::Bgra) {
+stream::StreamInput OpenStream(stream::InputFile& input, const InputSettings& settings) {
+  if (settings.kind == stream::StreamKind::Bgra) {
     return stream::OpenBgra(
-        input, *line.size, line.fps.value_or(stream::Rate{}),
-        line.order ? stream::RawExtent::FramesRead : stream::RawExtent::WholeInput);
+        input, *settings.size, settings.fps.value_or(stream::Rate{}),
+        settings.ordered ? stream::RawExtent::FramesRead : stream::RawExtent::WholeInput);
   }
   return stream::OpenY4m(input);
 }
@@ -51,17 +53,17 @@ SourceVideo Describe(const stream::StreamInput& opened) {
 
 }  // namespace
 
-SourceInput OpenStreamSource(stream::InputFile& input, const CommandLine& line) {
-  stream::StreamInput opened = OpenStream(input, line);
+SourceInput OpenStreamSource(stream::InputFile& input, const InputSettings& settings) {
+  stream::StreamInput opened = OpenStream(input, settings);
   SourceInput source{Describe(opened), nullptr};
   // The writer upstream can then put a frame's bytes in the pipe ahead of
   // the read.
   input.WidenPipe(opened.format.FrameBytes());
-  if (line.order) {
-    source.supply = std::make_unique<SpooledSupply>(std::move(opened.reader), input, opened.format);
+  auto frames = std::make_unique<StreamFrames>(std::move(opened.reader), input, opened.format);
+  if (settings.ordered) {
+    source.supply = std::make_unique<SpooledSupply>(std::move(frames));
   } else {
-    source.supply =
-        std::make_unique<SequentialSupply>(std::move(opened.reader), input, opened.format);
+    source.supply = std::make_unique<SequentialSupply>(std::move(frames));
   }
   return source;
 }

@@ -5,7 +5,7 @@
 #ifndef LEVELWISE_TONEWRIGHT_INPUT_STREAM_SOURCE_H
 #define LEVELWISE_TONEWRIGHT_INPUT_STREAM_SOURCE_H
 
-#include "command/command_line.h"
+#include "input/input_settings.h"
 #include "input/source_input.h"
 #include "stream/input_file.h"
 
@@ -13,7 +13,7 @@ namespace tonewright {
 
 // Reads and checks the header, and nothing of the frames yet; throws
 // stream::StreamError naming the input.
-SourceInput OpenStreamSource(stream::InputFile& input, const CommandLine& line);
+SourceInput OpenStreamSource(stream::InputFile& input, const InputSettings& settings);
 
 }  // namespace tonewright
 

@@ -4,7 +4,6 @@
 
 #include "media/media_error.h"
 #include "media/media_source.h"
-#include "media/sink_settings.h"
 #include "shared/frame_layout.h"
 #include "shared/media_planes.h"
 #include "shared/tool_error.h"
@@ -12,18 +11,6 @@
 namespace tonewright {
 
 namespace {
-
-media::SinkSettings SettingsOf(const CommandLine& line) {
-  media::SinkSettings settings;
-  settings.container = line.container.value_or("");
-  settings.video_codec = line.video_codec.value_or("");
-  settings.video_options = line.video_options;
-  for (const std::string& word : line.drop_streams) {
-    const std::vector<media::StreamKind> kinds = media::ParseDropKinds(word);
-    settings.drop.insert(settings.drop.end(), kinds.begin(), kinds.end());
-  }
-  return settings;
-}
 
 // A stream INPUT's video as the sink takes it: one tick per frame.
 media::VideoInfo StreamVideo(const SourceVideo& source) {
@@ -55,16 +42,16 @@ int64_t FramePeriod(const media::VideoInfo& video) {
 }  // namespace
 
 MediaFrameWriter::MediaFrameWriter(stream::OutputFile& file, const SourceVideo& source,
-                                   media::MediaSource* video_file, const CommandLine& line,
-                                   bool ordered)
+                                   media::MediaSource* video_file,
+                                   const media::SinkSettings& settings, bool ordered)
     : format_(source.format), renumber_(ordered || !video_file) {
   const media::VideoInfo video = video_file ? video_file->video() : StreamVideo(source);
   period_ = FramePeriod(video);
   // Reordered frames do not line up with the other streams any more.
   media::MediaSource* copied = ordered ? nullptr : video_file;
   try {
-    sink_ = std::make_unique<media::MediaSink>(file.descriptor(), file.name(), video, copied,
-                                               SettingsOf(line));
+    sink_ =
+        std::make_unique<media::MediaSink>(file.descriptor(), file.name(), video, copied, settings);
   } catch (const media::UsageError& error) {
     throw UsageError(error.what());
   } catch (const media::MediaError& error) {

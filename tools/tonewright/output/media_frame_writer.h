@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "command/command_line.h"
 #include "media/media_sink.h"
+#include "media/sink_settings.h"
 #include "output/frame_writer.h"
 #include "shared/source_video.h"
 #include "stream/output_file.h"
@@ -23,14 +23,15 @@ namespace tonewright {
 
 class MediaFrameWriter final : public FrameWriter {
  public:
-  // Refuses, before any frame, what cannot be written: the container, the
-  // encoder, its options (UsageError for a key it does not have), a stream
-  // the container cannot hold (ToolError). With `ordered` (an --order list)
-  // the frames are written one frame period apart and the video alone.
-  // `video_file` is a video file INPUT, whose other streams are copied, or
-  // null for a stream INPUT.
+  // Refuses, before any frame, what cannot be written with `settings`: the
+  // container, the encoder, its options (UsageError for a key it does not
+  // have), a stream the container cannot hold (ToolError). With `ordered`
+  // (an --order list) the frames are written one frame period apart and the
+  // video alone. `video_file` is a video file INPUT, whose other streams are
+  // copied, or null for a stream INPUT.
   MediaFrameWriter(stream::OutputFile& file, const SourceVideo& source,
-                   media::MediaSource* video_file, const CommandLine& line, bool ordered);
+                   media::MediaSource* video_file, const media::SinkSettings& settings,
+                   bool ordered);
 
   // Lines for the user: a conversion for the encoder, and the like.
   const std::vector<std::string>& notices() const { return sink_->notices(); }

@@ -44,13 +44,13 @@ bool Shared(const Target& a, const Target& b) {
   return !first && !second && *a.operand == *b.operand;
 }
 
-void RefuseSharedFiles(const CommandLine& line) {
-  const std::optional<std::string> input = line.input;
-  const std::optional<std::string> output = line.output;
+void RefuseSharedFiles(const ReportFiles& files) {
+  const std::optional<std::string> input = files.input;
+  const std::optional<std::string> output = files.output;
   const Target targets[] = {{"INPUT", input, STDIN_FILENO},
                             {"OUTPUT", output, STDOUT_FILENO},
-                            {"--report", line.report, STDOUT_FILENO},
-                            {"--plot", line.plot, STDOUT_FILENO}};
+                            {"--report", files.report, STDOUT_FILENO},
+                            {"--plot", files.plot, STDOUT_FILENO}};
   for (size_t i = 2; i < std::size(targets); ++i) {
     for (size_t j = 0; j < i; ++j) {
       if (Shared(targets[i], targets[j])) {
@@ -73,16 +73,17 @@ void WriteText(stream::OutputFile& file, const std::string& text) {
 
 }  // namespace
 
-DecisionReport::DecisionReport(const CommandLine& line, const PluginSession& session,
+DecisionReport::DecisionReport(const ReportFiles& files,
+                               const embedded_host::RegisteredFunction& function,
+                               const std::string& plugin_path,
                                const std::vector<embedded_host::NamedArgument>& named,
                                const VideoInfo& vi) {
-  if (!line.report && !line.plot) return;
-  const correction::FilterSettings settings =
-      ReportedSettings(*session.function, named, session.path);
-  RefuseSharedFiles(line);
-  replay_.emplace(Replay{FrameReplay(settings, vi), session.path, SettingsCaption(settings)});
-  report_ = Open(line.report);
-  plot_ = Open(line.plot);
+  if (!files.report && !files.plot) return;
+  const correction::FilterSettings settings = ReportedSettings(function, named, plugin_path);
+  RefuseSharedFiles(files);
+  replay_.emplace(Replay{FrameReplay(settings, vi), plugin_path, SettingsCaption(settings)});
+  report_ = Open(files.report);
+  plot_ = Open(files.plot);
 }
 
 void DecisionReport::Record(int n, const PVideoFrame& source, const PVideoFrame& output) {

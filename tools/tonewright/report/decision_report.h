@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "avisynth.h"
-#include "command/command_line.h"
-#include "filter/plugin_session.h"
+#include "embedded_host/script_environment.h"
 #include "report/frame_replay.h"
+#include "report/report_files.h"
 #include "report/report_table.h"
 #include "stream/output_file.h"
 #include "stream/stream_format.h"
@@ -29,11 +29,13 @@ namespace tonewright {
 
 class DecisionReport {
  public:
-  // Does nothing, now or later, when the command line asks for neither file.
-  // Otherwise the settings are rebuilt and both files opened here, so a
-  // plug-in that cannot be replayed or a file that cannot be written is
-  // refused before any frame is processed: ToolError or stream::StreamError.
-  DecisionReport(const CommandLine& line, const PluginSession& session,
+  // Does nothing, now or later, when `files` names neither file. Otherwise
+  // the settings the plug-in at `plugin_path` was given through `function`
+  // are rebuilt and both files opened here, so a plug-in that cannot be
+  // replayed or a file that cannot be written is refused before any frame
+  // is processed: ToolError or stream::StreamError.
+  DecisionReport(const ReportFiles& files, const embedded_host::RegisteredFunction& function,
+                 const std::string& plugin_path,
                  const std::vector<embedded_host::NamedArgument>& named, const VideoInfo& vi);
 
   // The next request, for frame `n`, before its output frame is written.

@@ -82,18 +82,21 @@ VideoInfo ClipInfo(const StreamFormat& format, int frame_count) {
   return vi;
 }
 
-void PrepareSourceFrame(const StreamFormat& format, SourceFrame& source,
-                        std::vector<stream::ByteSpan>& pieces) {
+void RenewSourceFrame(const StreamFormat& format, SourceFrame& source) {
   // The frame this one replaces goes back to the pool first, to be taken
   // again at once.
   source.frame = nullptr;
   source.frame = embedded_host::MakeUnfilledFrame(ClipInfo(format, 1), {});
-  std::vector<uint8_t>& edge = source.extras.edge;
-  edge.resize(2 * EdgeBytesPerPlane(format));
+  source.extras.edge.resize(2 * EdgeBytesPerPlane(format));
+}
+
+void PrepareSourceFrame(const StreamFormat& format, SourceFrame& source,
+                        std::vector<stream::ByteSpan>& pieces) {
+  RenewSourceFrame(format, source);
   Planes<uint8_t> planes;
   for (size_t i = 0; i < planes.size(); ++i)
     planes[i] = {source.frame->GetWritePtr(kSelectors[i]), source.frame->GetPitch(kSelectors[i])};
-  ListPieces(format, planes, edge.data(), pieces);
+  ListPieces(format, planes, source.extras.edge.data(), pieces);
 }
 
 void ListOutputPieces(const PVideoFrame& frame, stream::ConstByteSpan edge,

@@ -24,9 +24,13 @@ namespace tonewright {
 VideoInfo ClipInfo(const stream::StreamFormat& format, int frame_count);
 
 // Gives `source` a new host frame (from the host's pool when it has one) and
-// lists in `pieces`, in stream order, where the stream frame's bytes go: the
-// host frame's rows, and `source.extras.edge`. The pieces cover the frame, so
-// it is left unfilled. Throws std::bad_alloc when there is no memory for it.
+// room for its edge, both unfilled. Throws std::bad_alloc when there is no
+// memory for it.
+void RenewSourceFrame(const stream::StreamFormat& format, SourceFrame& source);
+
+// RenewSourceFrame, then lists in `pieces`, in stream order, where the stream
+// frame's bytes go: the host frame's rows, and `source.extras.edge`. The
+// pieces cover the frame.
 void PrepareSourceFrame(const stream::StreamFormat& format, SourceFrame& source,
                         std::vector<stream::ByteSpan>& pieces);
 

@@ -1,4 +1,4 @@
-#include "file_kinds.h"
+#include "operand_kinds.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "filter/filter_arguments.h"
+#include "filter/option_arguments.h"
 
 #include <gtest/gtest.h>
 

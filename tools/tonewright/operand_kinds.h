@@ -9,8 +9,8 @@
 // when it is not '-', not a name ending in .y4m, not an existing pipe or
 // device, and INPUT is a video file, --container names a container, or
 // OUTPUT's own name does (out.mp4; output.bin stays a stream).
-#ifndef LEVELWISE_TONEWRIGHT_FILE_KINDS_H
-#define LEVELWISE_TONEWRIGHT_FILE_KINDS_H
+#ifndef LEVELWISE_TONEWRIGHT_OPERAND_KINDS_H
+#define LEVELWISE_TONEWRIGHT_OPERAND_KINDS_H
 
 #include "command/command_line.h"
 

@@ -2,8 +2,8 @@
 // script call, driven by the function's registered signature: an option is
 // known when the signature names it, and its text is read as the type the
 // signature declares.
-#ifndef LEVELWISE_TONEWRIGHT_FILTER_FILTER_ARGUMENTS_H
-#define LEVELWISE_TONEWRIGHT_FILTER_FILTER_ARGUMENTS_H
+#ifndef LEVELWISE_TONEWRIGHT_FILTER_OPTION_ARGUMENTS_H
+#define LEVELWISE_TONEWRIGHT_FILTER_OPTION_ARGUMENTS_H
 
 #include <optional>
 #include <string>

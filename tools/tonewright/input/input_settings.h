@@ -1,0 +1,24 @@
+// What the command line says of INPUT, for opening it.
+#ifndef LEVELWISE_TONEWRIGHT_INPUT_INPUT_SETTINGS_H
+#define LEVELWISE_TONEWRIGHT_INPUT_INPUT_SETTINGS_H
+
+#include <optional>
+#include <string>
+
+#include "stream/stream_format.h"
+
+namespace tonewright {
+
+struct InputSettings {
+  std::string name = "-";
+  stream::StreamKind kind = stream::StreamKind::Y4m;  // --format
+  // A raw BGRA stream's, which does not state them.
+  std::optional<stream::FrameSize> size;
+  std::optional<stream::Rate> fps;
+  std::optional<int> video_stream;  // a video file's stream to correct
+  bool ordered = false;             // an --order list: frames in any order
+};
+
+}  // namespace tonewright
+
+#endif
