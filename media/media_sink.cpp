@@ -116,6 +116,7 @@ struct MediaSink::Impl {
   bool any_frame = false;
   int64_t last_pts = 0;
   bool finished = false;
+  bool copies = false;  // any of the input's other streams
 };
 
 void MediaSink::Impl::Open(const SinkSettings& settings) {
@@ -167,7 +168,7 @@ void MediaSink::Impl::AddStreams(const SinkSettings& settings) {
     output_index[i] = AddCopiedStream(*context, stream).index;
   }
   if (audio) audio_index = AddEncodedStream(*context, audio->context()).index;
-  CopyChaptersAndMetadata(input, *context);
+  CopyChaptersAndMetadata(input, settings.chapters, *context);
 }
 
 void MediaSink::Impl::StartWriting() {
@@ -181,8 +182,8 @@ void MediaSink::Impl::StartWriting() {
   error = avformat_write_header(context.get(), nullptr);
   if (error < 0) CannotWrite(error);
   last_dts.assign(context->nb_streams, AV_NOPTS_VALUE);
-  const bool copies = std::count_if(output_index.begin(), output_index.end(),
-                                    [](int index) { return index >= 0; }) > 1;
+  copies = std::count_if(output_index.begin(), output_index.end(),
+                         [](int index) { return index >= 0; }) > 1;
   if (copies) demuxer->KeepOtherStreams();
 }
 
@@ -236,6 +237,22 @@ void MediaSink::Impl::WriteCopiedSoFar() {
   if (!demuxer) return;
   for (PacketPtr& packet : demuxer->TakeOtherPackets())
     WriteCopied(packet.get());
+}
+
+std::vector<std::string> MediaSink::StreamsCopied(MediaSource& source,
+                                                  const SinkSettings& settings) {
+  const AVFormatContext& input = *source.demuxer().context();
+  std::vector<std::string> copied;
+  for (unsigned i = 0; i < input.nb_streams; ++i) {
+    const AVStream& stream = *input.streams[i];
+    if (static_cast<int>(i) == source.demuxer().video_stream() || IsChapterTrack(stream) ||
+        Dropped(settings, KindOf(stream))) {
+      continue;
+    }
+    copied.push_back("stream " + std::to_string(i) + " (" + StreamDescription(stream) + ")");
+  }
+  if (settings.chapters && input.nb_chapters > 0) copied.push_back("the chapters");
+  return copied;
 }
 
 MediaSink::MediaSink(int fd, const std::string& name, const VideoInfo& video, MediaSource* source,
@@ -295,7 +312,7 @@ void MediaSink::Finish() {
   if (self.finished) return;
   self.encoder->Flush([&self](AVPacket* packet) { self.WriteEncoded(packet); });
   if (self.audio) self.audio->Flush([&self](AVPacket* packet) { self.WriteAudio(packet); });
-  if (self.demuxer) {
+  if (self.copies) {
     self.WriteCopiedSoFar();
     self.demuxer->ReadOtherPacketsToEnd([&self](AVPacket* packet) { self.WriteCopied(packet); });
   }

@@ -49,6 +49,11 @@ class MediaSink {
   MediaSink(const MediaSink&) = delete;
   MediaSink& operator=(const MediaSink&) = delete;
 
+  // What a sink copies of `source` with `settings` besides the video:
+  // "stream 1 (audio, aac)", ..., "the chapters"; none when it copies
+  // nothing but the file's metadata.
+  static std::vector<std::string> StreamsCopied(MediaSource& source, const SinkSettings& settings);
+
   // Lines for the user: a conversion for the encoder, a fragmented MP4.
   const std::vector<std::string>& notices() const;
   const std::string& encoder_name() const;

@@ -173,7 +173,7 @@ void CheckContainerHolds(const AVOutputFormat& container, const AVStream& stream
   if (ContainerHolds(container, stream)) return;
   const StreamKind kind = KindOf(stream);
   const std::string what = "stream " + std::to_string(stream.index) + " of " + input_name + " (" +
-                           KindWord(kind) + ", " + CodecName(stream) + ")";
+                           StreamDescription(stream) + ")";
   if (HoldsVideoAlone(container)) {
     throw MediaError(std::string("the ") + container.name +
                      " container holds the video alone, not " + what +
@@ -206,10 +206,14 @@ AVStream& AddCopiedStream(AVFormatContext& output, const AVStream& input) {
   return stream;
 }
 
-void CopyChaptersAndMetadata(const AVFormatContext& input, AVFormatContext& output) {
+std::string StreamDescription(const AVStream& stream) {
+  return std::string(KindWord(KindOf(stream))) + ", " + CodecName(stream);
+}
+
+void CopyChaptersAndMetadata(const AVFormatContext& input, bool chapters, AVFormatContext& output) {
   Check(av_dict_copy(&output.metadata, input.metadata, 0));
   av_dict_set(&output.metadata, "encoder", LIBAVFORMAT_IDENT, 0);
-  if (input.nb_chapters == 0) return;
+  if (!chapters || input.nb_chapters == 0) return;
   output.chapters = static_cast<AVChapter**>(av_calloc(input.nb_chapters, sizeof(AVChapter*)));
   if (!output.chapters) throw std::bad_alloc();
   for (unsigned i = 0; i < input.nb_chapters; ++i) {

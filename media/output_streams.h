@@ -38,9 +38,13 @@ void CheckContainerHolds(const AVOutputFormat& container, const AVStream& stream
 // parameters, metadata, disposition and side data.
 AVStream& AddCopiedStream(AVFormatContext& output, const AVStream& input);
 
-// The input's chapters and file metadata; the writing software is named
-// anew, as the ffmpeg program names it.
-void CopyChaptersAndMetadata(const AVFormatContext& input, AVFormatContext& output);
+// The input's chapters (where `chapters`) and file metadata; the writing
+// software is named anew, as the ffmpeg program names it.
+void CopyChaptersAndMetadata(const AVFormatContext& input, bool chapters, AVFormatContext& output);
+
+// "audio, aac": a stream's kind and codec (a data stream of no codec FFmpeg
+// knows by its tag, "data, tmcd").
+std::string StreamDescription(const AVStream& stream);
 
 }  // namespace media
 

@@ -28,6 +28,8 @@ struct SinkSettings {
   // Kinds of the input's other streams left out. Other video streams
   // (a second angle, a cover picture) count as Video.
   std::vector<StreamKind> drop;
+  // The input's chapters; their times are those of the input's frames.
+  bool chapters = true;
   // Encoders that write to the console themselves (x265, SVT-AV1) keep to
   // their warnings and errors, and to their errors alone when quiet.
   bool quiet = false;

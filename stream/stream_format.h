@@ -14,7 +14,11 @@
 
 namespace stream {
 
-enum class StreamKind { Y4m, Bgra };
+// Y4m: planar YUV or grey, as YUV4MPEG2 holds it (and a video file's YUV
+// and grey); Bgra: raw BGRA frames (and a video file's 8-bit RGB); Rgb: a
+// video file's RGB of 9 to 16 bits, planes R, G and B one after another,
+// which no stream of this library holds.
+enum class StreamKind { Y4m, Bgra, Rgb };
 
 // The chroma planes of a YUV4MPEG2 stream, by their subsampling.
 enum class Chroma { C420, C422, C444, Mono };
@@ -41,8 +45,8 @@ struct StreamFormat {
   StreamKind kind = StreamKind::Y4m;
   FrameSize size;
   Rate rate;
-  Chroma chroma = Chroma::C420;  // YUV4MPEG2 only
-  int bits = 8;                  // per sample, YUV4MPEG2 only
+  Chroma chroma = Chroma::C420;  // Y4m only
+  int bits = 8;                  // per sample, Y4m and Rgb
 
   int BytesPerSample() const { return bits > 8 ? 2 : 1; }
   int ChromaWidth() const {
@@ -60,8 +64,9 @@ struct StreamFormat {
     return static_cast<size_t>(ChromaWidth()) * ChromaHeight() * BytesPerSample();
   }
   size_t FrameBytes() const {
-    return kind == StreamKind::Bgra ? static_cast<size_t>(size.width) * size.height * 4
-                                    : LumaBytes() + 2 * ChromaBytes();
+    if (kind == StreamKind::Bgra) return static_cast<size_t>(size.width) * size.height * 4;
+    if (kind == StreamKind::Rgb) return 3 * LumaBytes();
+    return LumaBytes() + 2 * ChromaBytes();
   }
 };
 

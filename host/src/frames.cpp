@@ -190,8 +190,11 @@ ptrdiff_t RoundUp(ptrdiff_t value, ptrdiff_t align) {
 }  // namespace
 
 PVideoFrame MakeUnfilledFrame(const VideoInfo& vi, const FrameLayout& layout) {
+  return MakeUnfilledFrame(GeometryOf(vi), layout);
+}
+
+PVideoFrame MakeUnfilledFrame(const PlaneGeometry& geometry, const FrameLayout& layout) {
   const int align = IsPowerOfTwo(layout.align) ? layout.align : FRAME_ALIGN;
-  const PlaneGeometry geometry = GeometryOf(vi);
   HostFrameAccess::Plane planes[3];
   ptrdiff_t size = 0;
   for (int i = 0; i < geometry.plane_count; ++i) {

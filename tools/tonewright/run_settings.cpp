@@ -3,7 +3,10 @@
 namespace tonewright {
 
 InputSettings InputSettingsOf(const CommandLine& line) {
-  return {line.input, line.kind, line.size, line.fps, line.video_stream, line.order.has_value()};
+  return {line.input,        line.kind,
+          line.size,         line.fps,
+          line.video_stream, line.order.has_value(),
+          line.max_frame_size};
 }
 
 #ifdef TONEWRIGHT_VIDEO_FILES
@@ -12,6 +15,7 @@ media::SinkSettings SinkSettingsOf(const CommandLine& line) {
   settings.container = line.container.value_or("");
   settings.video_codec = line.video_codec.value_or("");
   settings.video_options = line.video_options;
+  settings.quiet = line.quiet;
   for (const std::string& word : line.drop_streams) {
     const std::vector<media::StreamKind> kinds = media::ParseDropKinds(word);
     settings.drop.insert(settings.drop.end(), kinds.begin(), kinds.end());

@@ -11,6 +11,8 @@
 #include "filter/colour_range.h"
 #include "filter/option_arguments.h"
 #include "filter/plugin_session.h"
+#include "filter/setting_limits.h"
+#include "shared/bound_settings.h"
 #include "input/frame_order.h"
 #include "input/source_clip.h"
 #include "input/source_input.h"
@@ -179,10 +181,16 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
                     std::to_string(source.video.format.size.height) +
                     " (read them back with --format bgra --size WxH)");
   }
+  std::vector<std::string> given;
+  for (const embedded_host::NamedArgument& argument : named)
+    given.push_back(argument.name);
   if (const auto range_note = AddLimitedRangeLevels(
           source.video.limited_range, source.video.limited_range_tag, *session.function, named)) {
     notes.push_back(*range_note);
   }
+  // A stand-in plug-in's own parameters are its own business.
+  if (session.function->params == correction::kScriptSignature)
+    CheckSettingLimits(BoundSettings(*session.function, named), given);
   const auto show_notes = [&] {
     if (line.quiet) return;
     for (const std::string& note : notes)
@@ -198,24 +206,31 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
                             order.has_value());
     notes.insert(notes.end(), frames.notices().begin(), frames.notices().end());
     DecisionReport report(ReportFilesOf(line), *session.function, session.path, named,
-                          ClipInfo(source.video.format, 0));
+                          source.video.format);
     const PClip clip = new SourceClip(source, SourceClipLength(order, source));
-    const PClip filter = CreateFilter(session, clip, named);
+    const PClip filter = CreateFilter(session, clip, named, source.video.format);
     show_notes();
     WriteOutput(session, filter, source, order, line, report, file,
                 stream::OutputFile::KeepPartial::No, frames);
     return;
   }
 #endif
+  if (source.video.format.kind == stream::StreamKind::Rgb) {
+    throw ToolError("the video is " + DescribeFormat(source.video.format) +
+                    ", which no stream holds: name a video file as OUTPUT (e.g. out.mkv)");
+  }
   show_notes();
   DecisionReport report(ReportFilesOf(line), *session.function, session.path, named,
-                        ClipInfo(source.video.format, 0));
+                        source.video.format);
   const PClip clip = new SourceClip(source, SourceClipLength(order, source));
-  const PClip filter = CreateFilter(session, clip, named);
+  const PClip filter = CreateFilter(session, clip, named, source.video.format);
   stream::OutputFile file(line.output);
   // The output's own kind is the source's (--format names it for both sides
-  // of a stream run); the filter keeps the source's size and rate.
-  StreamFrameWriter frames(file, source.video.format, source.video.y4m_header);
+  // of a stream run); the filter keeps the source's size and rate. Its range
+  // is said, where the input left it unsaid.
+  std::optional<stream::Y4mHeader> header = source.video.y4m_header;
+  if (header && source.video.range_untagged) header->tags.push_back("XCOLORRANGE=LIMITED");
+  StreamFrameWriter frames(file, source.video.format, header);
   WriteOutput(session, filter, source, order, line, report, file,
               stream::OutputFile::KeepPartial::Yes, frames);
 }

@@ -45,6 +45,12 @@ PVideoFrame MakeFrame(const VideoInfo& vi, const FrameLayout& layout, uint8_t fi
 // buffer held.
 PVideoFrame MakeUnfilledFrame(const VideoInfo& vi, const FrameLayout& layout);
 
+// The same for planes of the given sizes rather than a format's: a program
+// that keeps frames of its own layouts (deeper samples, more chroma) in the
+// host's frames and pool. Plane i is reached by the selector
+// kPlaneSelectors[i].
+PVideoFrame MakeUnfilledFrame(const PlaneGeometry& geometry, const FrameLayout& layout);
+
 }  // namespace embedded_host
 
 #endif

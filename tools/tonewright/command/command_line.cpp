@@ -43,14 +43,14 @@ std::optional<Rate> FittingRate(int64_t numerator, int64_t denominator) {
   return Rate{static_cast<unsigned>(numerator), static_cast<unsigned>(denominator)};
 }
 
-FrameSize ParseSize(const std::string& text) {
+FrameSize ParseSize(const std::string& text, const std::string& option = "--size",
+                    int64_t largest = kLargestDimension) {
   const size_t x = text.find('x');
   const auto width = ParseInteger(std::string_view(text).substr(0, x));
   const auto height =
       x == std::string::npos ? std::nullopt : ParseInteger(std::string_view(text).substr(x + 1));
-  if (!width || !height || *width < 1 || *height < 1 || *width > kLargestDimension ||
-      *height > kLargestDimension) {
-    throw UsageError("--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kLargestDimension) +
+  if (!width || !height || *width < 1 || *height < 1 || *width > largest || *height > largest) {
+    throw UsageError(option + " takes WIDTHxHEIGHT, each 1 to " + std::to_string(largest) +
                      ", not \"" + text + "\"");
   }
   return {static_cast<int>(*width), static_cast<int>(*height)};
@@ -219,6 +219,9 @@ class Parser {
         break;
       case ToolOptionId::VideoStream:
         line_.video_stream = ParseStreamIndex(value);
+        break;
+      case ToolOptionId::MaxFrameSize:
+        line_.max_frame_size = ParseSize(value, "--max-frame-size", 1 << 20);
         break;
       case ToolOptionId::Container:
         line_.container = value;

@@ -33,6 +33,7 @@ struct CommandLine {
   // the encoder's KEY=VALUE options in order, and the kinds of other streams
   // left out (--drop-streams words).
   std::optional<int> video_stream;
+  std::optional<stream::FrameSize> max_frame_size;
   std::optional<std::string> container;
   std::optional<std::string> video_codec;
   std::vector<std::pair<std::string, std::string>> video_options;

@@ -42,6 +42,16 @@ read exactly (2997/100). Default 25.)"},
      .manual = R"(The stream of a video file INPUT to correct, numbered as
 .BR ffprobe (1)
 numbers streams. Default: the first video stream that is not a cover picture.)"},
+    {.id = Id::MaxFrameSize,
+     .name = "max-frame-size",
+     .placeholder = "WxH",
+     .video_files = true,
+     .help = "the largest frames a video file may have: W wide, H tall\n"
+             "and WxH pixels (default 16384 on a side, 33554432 pixels)",
+     .manual = R"(The largest frames a video file INPUT may have: W wide, H tall and W times H
+pixels. A file that states larger frames is refused before any is decoded,
+since its frames would take gigabytes. Default: 16384 on a side and
+33554432 pixels, which 8K UHD (7680x4320) fits.)"},
     {.id = Id::Container,
      .name = "container",
      .placeholder = "NAME",
@@ -59,14 +69,17 @@ Default: told by OUTPUT's name.)"},
      .placeholder = "NAME",
      .video_files = true,
      .help = "the video encoder, an FFmpeg encoder name such as libx264\n"
-             "or ffv1 (default: libx264 at crf 18 where the container\n"
-             "takes H.264, else the container's own)",
+             "or ffv1 (default: the input's own codec where the container\n"
+             "takes it, at the input's depth; else libx264 at crf 18)",
      .manual = R"(The video encoder of a video file OUTPUT: an FFmpeg encoder name such as
 .B libx264
 or
 .B ffv1
-(lossless). Default: libx264 at crf 18 where the container takes H.264 (mp4,
-mov, mkv), else the container's own.)"},
+(lossless). Default: the encoder of the input's own codec where the container
+takes it (libx264, libx265, libvpx\-vp9, an AV1 encoder, prores_ks, ffv1), at
+the input's depth and a quality near libx264's crf 18; otherwise libx264 at
+crf 18 where the container takes H.264 (mp4, mov, mkv), else the container's
+own.)"},
     {.id = Id::VideoOption,
      .name = "video-option",
      .placeholder = "KEY=VALUE",
@@ -90,8 +103,10 @@ does not have is an error.)"},
              "file OUTPUT (default: every stream is copied); repeatable",
      .manual = R"(Leave a video file INPUT's other streams of this kind out of OUTPUT. By
 default every other stream (sound, subtitles, data, attachments) is copied
-packet for packet, and one the container cannot hold stops the run before
-anything is written. May be given more than once.)"},
+packet for packet, as the ffmpeg program copies them, and one the container
+cannot hold stops the run before anything is written.
+.B all
+also leaves the chapters out. May be given more than once.)"},
     {.id = Id::Order,
      .name = "order",
      .placeholder = "LIST",
@@ -104,7 +119,9 @@ comma\-separated, such as
 or
 .BR 99\-0 .
 The input is read only as far as the highest frame named. A video file
-OUTPUT then holds the video alone, its frames one frame period apart.)"},
+OUTPUT then holds the video alone, its frames one frame period apart: an input
+with other streams or chapters needs
+.BR "\-\-drop\-streams all" .)"},
     {.id = Id::Report,
      .name = "report",
      .placeholder = "FILE",

@@ -14,7 +14,7 @@ namespace tonewright {
 // The words --format takes, indexed by stream::StreamKind.
 inline constexpr const char* kStreamKindKeywords[] = {"y4m", "bgra"};
 // The kinds of a video file's other streams --drop-streams leaves out.
-inline constexpr const char* kDropKeywords[] = {"audio", "subtitle", "data", "all"};
+inline constexpr const char* kDropKeywords[] = {"audio", "subtitle", "data", "attachment", "all"};
 
 // True in a build with FFmpeg's libraries, which read and write video files.
 #ifdef TONEWRIGHT_VIDEO_FILES
@@ -28,6 +28,7 @@ enum class ToolOptionId {
   Size,
   Fps,
   VideoStream,
+  MaxFrameSize,
   Container,
   VideoCodec,
   VideoOption,

@@ -4,7 +4,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "correction/filter_settings.h"
+#include "filter/correction_clip.h"
+#include "shared/bound_settings.h"
+#include "shared/frame_layout.h"
 #include "shared/tool_error.h"
+#include "stream/text.h"
 
 namespace tonewright {
 
@@ -78,7 +83,17 @@ PluginSession::PluginSession(const std::string& library_path)
 }
 
 PClip CreateFilter(PluginSession& session, const PClip& source,
-                   const std::vector<embedded_host::NamedArgument>& named) {
+                   const std::vector<embedded_host::NamedArgument>& named,
+                   const stream::StreamFormat& format) {
+  if (!PluginTakes(format)) {
+    if (session.function->params != correction::kScriptSignature) {
+      throw ToolError(DescribeFormat(format) + " video is corrected by the tool itself, with the "
+                      "arguments of Levelwise(" + std::string(correction::kScriptSignature) +
+                      "), but " + stream::Printable(session.path) + " registers Levelwise(" +
+                      stream::Printable(session.function->params) + ")");
+    }
+    return new CorrectionClip(source, format, BoundSettings(*session.function, named));
+  }
   try {
     return session.env.Call(kFilterName, {AVSValue(source)}, named).AsClip();
   } catch (const AvisynthError& error) {

@@ -10,6 +10,7 @@
 
 #include "embedded_host/plugin_library.h"
 #include "embedded_host/script_environment.h"
+#include "stream/stream_format.h"
 
 namespace tonewright {
 
@@ -36,10 +37,14 @@ struct PluginSession {
   const embedded_host::RegisteredFunction* function;
 };
 
-// Levelwise(source, named...); the plug-in's own refusal is quoted in the
-// ToolError thrown.
+// Levelwise(source, named...) for a source of `format`: the plug-in's
+// where it takes the format, whose own refusal is quoted in the ToolError
+// thrown; else the tool's own (correction_clip.h), with the settings the
+// plug-in reads from the same arguments, which needs the plug-in's
+// signature to be the one the correction code reads (ToolError otherwise).
 PClip CreateFilter(PluginSession& session, const PClip& source,
-                   const std::vector<embedded_host::NamedArgument>& named);
+                   const std::vector<embedded_host::NamedArgument>& named,
+                   const stream::StreamFormat& format);
 
 }  // namespace tonewright
 

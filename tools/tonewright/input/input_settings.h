@@ -17,6 +17,9 @@ struct InputSettings {
   std::optional<stream::Rate> fps;
   std::optional<int> video_stream;  // a video file's stream to correct
   bool ordered = false;             // an --order list: frames in any order
+  // The largest frames a video file may have (--max-frame-size): this wide,
+  // this tall and this many pixels; the media library's limit where not given.
+  std::optional<stream::FrameSize> max_frame_size;
 };
 
 }  // namespace tonewright

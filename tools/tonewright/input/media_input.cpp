@@ -10,6 +10,7 @@
 #include "input/spooled_supply.h"
 #include "media/media_error.h"
 #include "media/media_source.h"
+#include "shared/media_planes.h"
 #include "shared/tool_error.h"
 
 namespace tonewright {
@@ -37,8 +38,10 @@ std::optional<int64_t> FramesStated(const media::VideoInfo& video, const stream:
   return std::llround(*video.duration_seconds * rate.numerator / rate.denominator);
 }
 
-// How YUV4MPEG2 names the chroma siting of 4:2:0.
-std::string ChromaTag(const std::string& location) {
+// How YUV4MPEG2 names the layout: for 8-bit 4:2:0 by its chroma siting.
+std::string ChromaTag(const std::string& location, const stream::StreamFormat& format) {
+  if (format.chroma != stream::Chroma::C420 || format.bits != 8)
+    return "C" + stream::ColourTagValue(format.chroma, format.bits);
   if (location == "left") return "C420mpeg2";
   if (location == "topleft") return "C420paldv";
   return "C420jpeg";
@@ -52,7 +55,8 @@ std::string InterlacingTag(const std::string& field_order) {
 
 // The header a YUV4MPEG2 OUTPUT starts with: what the file says of the
 // video in the tags ffmpeg writes.
-stream::Y4mHeader Y4mHeaderFor(const media::VideoInfo& video, const stream::Rate& rate) {
+stream::Y4mHeader Y4mHeaderFor(const media::VideoInfo& video, const SourceVideo& described) {
+  const stream::Rate& rate = described.format.rate;
   stream::Y4mHeader header;
   header.size = {video.width, video.height};
   header.rate = rate;
@@ -63,24 +67,43 @@ stream::Y4mHeader Y4mHeaderFor(const media::VideoInfo& video, const stream::Rate
   const Rational aspect = video.sample_aspect_ratio;
   if (Positive(aspect))
     header.tags.push_back("A" + std::to_string(aspect.num) + ":" + std::to_string(aspect.den));
-  header.tags.push_back(ChromaTag(video.colour.chroma_location));
-  if (video.colour.range == "tv") header.tags.push_back("XCOLORRANGE=LIMITED");
-  if (video.colour.range == "pc") header.tags.push_back("XCOLORRANGE=FULL");
+  header.tags.push_back(ChromaTag(video.colour.chroma_location, described.format));
+  header.tags.push_back(described.limited_range ? "XCOLORRANGE=LIMITED" : "XCOLORRANGE=FULL");
   return header;
+}
+
+// Limited range where the file says so, and YUV or grey that says nothing,
+// which players show as limited range; full range where it says so (a
+// JPEG-style pixel format says so too), and RGB.
+void DescribeRange(const media::VideoInfo& video, SourceVideo& described) {
+  const bool rgb = described.format.kind != stream::StreamKind::Y4m;
+  if (video.colour.range == "tv") {
+    described.limited_range = true;
+    described.limited_range_tag = "color_range=tv";
+    return;
+  }
+  if (rgb || video.colour.range == "pc" || video.pixel_format.rfind("yuvj", 0) == 0) return;
+  described.limited_range = true;
+  described.limited_range_tag = kUntaggedRange;
+  described.range_untagged = true;
+}
+
+media::FrameLimit FrameLimitOf(const InputSettings& settings) {
+  if (!settings.max_frame_size) return {};
+  const stream::FrameSize& size = *settings.max_frame_size;
+  return {size.width, size.height, int64_t{size.width} * size.height};
 }
 
 SourceVideo Describe(const media::VideoInfo& video) {
   SourceVideo described;
-  const bool bgra = video.filter_format == media::FilterFormat::Bgra;
   const stream::Rate rate = RateOf(video);
-  described.format = {
-      bgra ? stream::StreamKind::Bgra : stream::StreamKind::Y4m, {video.width, video.height}, rate};
-  described.limited_range = video.colour.range == "tv";
-  described.limited_range_tag = "color_range=tv";
+  described.format = StreamFormatOf(video.filter_format, {video.width, video.height}, rate);
+  DescribeRange(video, described);
   described.top_field_first = InterlacingTag(video.field_order) == "It";
   described.frames_stated = FramesStated(video, rate);
   described.conversion = video.conversion;
-  if (!bgra) described.y4m_header = Y4mHeaderFor(video, rate);
+  if (described.format.kind == stream::StreamKind::Y4m)
+    described.y4m_header = Y4mHeaderFor(video, described);
   return described;
 }
 
@@ -89,7 +112,8 @@ SourceVideo Describe(const media::VideoInfo& video) {
 SourceInput OpenMediaInput(const InputSettings& settings) {
   std::unique_ptr<media::MediaSource> source;
   try {
-    source = std::make_unique<media::MediaSource>(settings.name, settings.video_stream);
+    source = std::make_unique<media::MediaSource>(settings.name, settings.video_stream,
+                                                  FrameLimitOf(settings));
   } catch (const media::MediaError& error) {
     throw ToolError(error.what());
   }

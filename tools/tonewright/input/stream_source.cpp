@@ -14,17 +14,30 @@ namespace {
 
 constexpr std::string_view kRangeTag = "XCOLORRANGE=";
 
-// True when the header's tags say XCOLORRANGE=LIMITED (the value in any
-// ASCII case).
-bool IsLimitedRange(const stream::Y4mHeader& header) {
+// The value of the header's XCOLORRANGE tag, "LIMITED" or "FULL" in any
+// ASCII case; empty where there is none.
+std::string_view RangeTag(const stream::Y4mHeader& header) {
   for (const std::string& tag : header.tags) {
-    if (tag.size() > kRangeTag.size() && tag.compare(0, kRangeTag.size(), kRangeTag) == 0 &&
-        script_names::EqualsIgnoringAsciiCase(std::string_view(tag).substr(kRangeTag.size()),
-                                              "LIMITED")) {
-      return true;
-    }
+    if (tag.size() > kRangeTag.size() && tag.compare(0, kRangeTag.size(), kRangeTag) == 0)
+      return std::string_view(tag).substr(kRangeTag.size());
   }
-  return false;
+  return "";
+}
+
+// A stream marked XCOLORRANGE=LIMITED is limited range, and so is one that
+// does not say (players show untagged YUV as limited range); FULL is full
+// range, as are raw BGRA frames.
+void DescribeRange(const stream::StreamInput& opened, SourceVideo& video) {
+  if (!opened.header) return;
+  const std::string_view range = RangeTag(*opened.header);
+  if (script_names::EqualsIgnoringAsciiCase(range, "FULL")) return;
+  video.limited_range = true;
+  if (script_names::EqualsIgnoringAsciiCase(range, "LIMITED")) {
+    video.limited_range_tag = "XCOLORRANGE=LIMITED";
+    return;
+  }
+  video.limited_range_tag = kUntaggedRange;
+  video.range_untagged = true;
 }
 
 // With --order only the frames up to the highest one asked for are read, and
@@ -43,8 +56,7 @@ stream::StreamInput OpenStream(stream::InputFile& input, const InputSettings& se
 SourceVideo Describe(const stream::StreamInput& opened) {
   SourceVideo video;
   video.format = opened.format;
-  video.limited_range = opened.header && IsLimitedRange(*opened.header);
-  video.limited_range_tag = "XCOLORRANGE=LIMITED";
+  DescribeRange(opened, video);
   video.top_field_first = opened.header && opened.header->top_field_first;
   video.frame_count = opened.reader->KnownFrameCount();
   video.y4m_header = opened.header;

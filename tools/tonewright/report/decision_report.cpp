@@ -77,11 +77,11 @@ DecisionReport::DecisionReport(const ReportFiles& files,
                                const embedded_host::RegisteredFunction& function,
                                const std::string& plugin_path,
                                const std::vector<embedded_host::NamedArgument>& named,
-                               const VideoInfo& vi) {
+                               const stream::StreamFormat& format) {
   if (!files.report && !files.plot) return;
   const correction::FilterSettings settings = ReportedSettings(function, named, plugin_path);
   RefuseSharedFiles(files);
-  replay_.emplace(Replay{FrameReplay(settings, vi), plugin_path, SettingsCaption(settings)});
+  replay_.emplace(Replay{FrameReplay(settings, format), plugin_path, SettingsCaption(settings)});
   report_ = Open(files.report);
   plot_ = Open(files.plot);
 }

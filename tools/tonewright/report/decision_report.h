@@ -36,7 +36,8 @@ class DecisionReport {
   // is processed: ToolError or stream::StreamError.
   DecisionReport(const ReportFiles& files, const embedded_host::RegisteredFunction& function,
                  const std::string& plugin_path,
-                 const std::vector<embedded_host::NamedArgument>& named, const VideoInfo& vi);
+                 const std::vector<embedded_host::NamedArgument>& named,
+                 const stream::StreamFormat& format);
 
   // The next request, for frame `n`, before its output frame is written.
   // Throws ToolError when `output` is not what the replayed decision gives

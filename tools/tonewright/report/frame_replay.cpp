@@ -9,7 +9,8 @@ namespace tonewright {
 namespace {
 
 ptrdiff_t RowBytes(const correction::FrameFormat& format, int width) {
-  return ptrdiff_t{width} * (format.family == correction::ColourFamily::Bgra ? 4 : 1);
+  const int bytes = format.family == correction::ColourFamily::Bgra ? 4 : format.bits > 8 ? 2 : 1;
+  return ptrdiff_t{width} * bytes;
 }
 
 bool SameRows(const correction::SourcePlane& a, const correction::OutputPlane& b,
@@ -25,22 +26,23 @@ bool SameRows(const correction::SourcePlane& a, const correction::OutputPlane& b
 
 }  // namespace
 
-FrameReplay::FrameReplay(const correction::FilterSettings& settings, const VideoInfo& vi)
-    : correction_(settings), vi_(vi) {
-  const correction::FrameFormat format = HostFrameFormat(vi);
-  for (int i = 0; i < correction::PlaneCount(format); ++i) {
-    const correction::SourcePlane plane = HostPlaneSize(vi, i);
-    const ptrdiff_t row_bytes = RowBytes(format, plane.width);
+FrameReplay::FrameReplay(const correction::FilterSettings& settings,
+                         const stream::StreamFormat& format)
+    : correction_(settings), format_(format) {
+  const correction::FrameFormat frame_format = HostFrameFormat(format);
+  for (int i = 0; i < correction::PlaneCount(frame_format); ++i) {
+    const correction::SourcePlane plane = HostPlaneSize(format, i);
+    const ptrdiff_t row_bytes = RowBytes(frame_format, plane.width);
     written_[i].resize(static_cast<size_t>(row_bytes) * static_cast<size_t>(plane.height));
     written_planes_.planes[i] = {written_[i].data(), row_bytes, plane.width, plane.height};
   }
 }
 
 FrameReplay::Request FrameReplay::Next(const PVideoFrame& source, const PVideoFrame& output) {
-  const correction::FramePlanes source_planes = HostFramePlanes(source, vi_);
+  const correction::FramePlanes source_planes = HostFramePlanes(source, format_);
   correction::PlainFrame frame{source_planes, &written_planes_};
   Request request{correction::CorrectFrame(correction_, source_planes.format, frame), true};
-  const correction::FramePlanes output_planes = HostFramePlanes(output, vi_);
+  const correction::FramePlanes output_planes = HostFramePlanes(output, format_);
   for (int i = 0; i < correction::PlaneCount(source_planes.format); ++i) {
     const correction::SourcePlane& returned = output_planes.planes[i];
     request.output_matches =

@@ -16,13 +16,14 @@
 #include "correction/frame_correction.h"
 #include "correction/frame_planes.h"
 #include "correction/frame_sequence.h"
+#include "stream/stream_format.h"
 
 namespace tonewright {
 
 class FrameReplay {
  public:
-  // Frames of the clip `vi` describes.
-  FrameReplay(const correction::FilterSettings& settings, const VideoInfo& vi);
+  // Frames of `format`, in host frames (shared/frame_layout.h).
+  FrameReplay(const correction::FilterSettings& settings, const stream::StreamFormat& format);
 
   struct Request {
     correction::CorrectedFrame corrected;
@@ -38,7 +39,7 @@ class FrameReplay {
 
  private:
   correction::FrameCorrection correction_;
-  VideoInfo vi_;
+  stream::StreamFormat format_;
   std::array<std::vector<uint8_t>, 3> written_;
   correction::OutputFramePlanes written_planes_;
 };

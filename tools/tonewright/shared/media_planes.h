@@ -1,9 +1,10 @@
 // A frame's planes as the media library takes and gives them, over a host
-// frame or over a frame's bytes in stream layout. The host's RGB32 frames
-// hold the bottom row first, so their one plane is reached from the last
-// row up, with a negative pitch. A 4:2:0 frame of odd size has a chroma
-// column or row more than the host frame holds: it goes through stream
-// layout, whose edge the source frame keeps as on the stream path.
+// frame or over a frame's bytes in stream layout, and the formats of the
+// one as those of the other. The host's RGB32 frames hold the bottom row
+// first, so their one plane is reached from the last row up, with a
+// negative pitch. A 4:2:0 or 4:2:2 frame of odd size has a chroma column or
+// row more than the host frame holds: it goes through stream layout, whose
+// edge the source frame keeps as on the stream path.
 #ifndef LEVELWISE_TONEWRIGHT_SHARED_MEDIA_PLANES_H
 #define LEVELWISE_TONEWRIGHT_SHARED_MEDIA_PLANES_H
 
@@ -30,6 +31,10 @@ std::vector<media::ConstPlane> HostConstPlanes(const PVideoFrame& frame,
 std::vector<media::Plane> StreamLayoutPlanes(uint8_t* bytes, const stream::StreamFormat& format);
 std::vector<media::ConstPlane> StreamLayoutConstPlanes(const uint8_t* bytes,
                                                        const stream::StreamFormat& format);
+
+stream::StreamFormat StreamFormatOf(const media::FilterFormat& filter_format,
+                                    const stream::FrameSize& size, const stream::Rate& rate);
+media::FilterFormat FilterFormatOf(const stream::StreamFormat& format);
 
 }  // namespace tonewright
 

@@ -14,6 +14,9 @@
 
 namespace tonewright {
 
+// Why untagged YUV is taken as limited range.
+inline constexpr char kUntaggedRange[] = "untagged YUV is shown as limited range";
+
 struct SourceVideo {
   stream::StreamFormat format;
   bool limited_range = false;  // black at 16 and white at 235
@@ -22,9 +25,13 @@ struct SourceVideo {
   // What a container states of its frame count, which decoding need not
   // bear out: for the progress line alone.
   std::optional<int64_t> frames_stated;
-  // What says the picture is limited range: "XCOLORRANGE=LIMITED".
+  // Why the picture is taken as limited range: what says so
+  // ("XCOLORRANGE=LIMITED", "color_range=tv"), or that it says nothing.
   std::string limited_range_tag;
-  // "converting yuv420p10le to yuv420p (8-bit) for the filter", or "".
+  // YUV that says nothing of its range, which players show as limited range:
+  // an output says so explicitly.
+  bool range_untagged = false;
+  // "converting p010le to yuv420p10le for the filter", or "".
   std::string conversion;
   // A YUV4MPEG2 input's header, whose tags a YUV4MPEG2 output repeats.
   std::optional<stream::Y4mHeader> y4m_header;
