@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <vector>
 #include <stdexcept>
 
 extern "C" {
@@ -146,6 +148,7 @@ struct MediaSource::Impl {
 
   bool Decode();
   void Prepare(FrameInfo& frame);
+  void CountSkipped(int64_t interval);
   void CountCutOff();
 
   Demuxer demuxer;
@@ -162,10 +165,13 @@ struct MediaSource::Impl {
   int64_t last_pts = 0;
   int64_t last_duration = 0;
   int64_t period = 1;
-  // Frames the stream's timestamps skip over, and those its stated length
-  // has beyond the last frame: what the file lost.
+  // Frames the stream's timestamps skip over, and those its stated count or
+  // length has beyond the last frame: what the file lost.
   int64_t skipped = 0;
   int64_t cut_off = 0;
+  // The latest intervals between frames, by which a jump is told from a
+  // variable frame rate's longer intervals.
+  std::deque<int64_t> intervals;
 };
 
 MediaSource::MediaSource(const std::string& path, std::optional<int> video_stream,
@@ -258,9 +264,7 @@ void MediaSource::Impl::Prepare(FrameInfo& frame) {
   if (frames == 0 && pts == AV_NOPTS_VALUE) pts = 0;
   if (frames > 0 && pts == AV_NOPTS_VALUE) pts = last_pts + last_duration;
   if (frames > 0 && pts <= last_pts) pts = last_pts + 1;
-  // A jump of a frame and a half or more past where the next frame was due.
-  const int64_t late = frames > 0 ? pts - (last_pts + last_duration) : 0;
-  if (2 * late >= period) skipped += (2 * late + period) / (2 * period);
+  if (frames > 0) CountSkipped(pts - last_pts);
   frame.pts = pts;
   frame.interlaced = f.interlaced_frame;
   frame.top_field_first = f.top_field_first;
@@ -289,11 +293,34 @@ bool MediaSource::NextFrame(FrameInfo& frame) {
   return true;
 }
 
+// A jump between frames of more than two and a half times their usual
+// interval (the median of the latest) skips the frames that would fill it
+// at that interval: a stretch of the file lost. Shorter ones are a variable
+// frame rate's own.
+void MediaSource::Impl::CountSkipped(int64_t interval) {
+  constexpr size_t kKept = 15;
+  if (intervals.size() >= 3) {
+    std::vector<int64_t> sorted(intervals.begin(), intervals.end());
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(sorted.size() / 2),
+                     sorted.end());
+    const int64_t usual = std::max<int64_t>(1, sorted[sorted.size() / 2]);
+    if (2 * interval > 5 * usual) {
+      skipped += (interval + usual / 2) / usual - 1;
+      return;
+    }
+  }
+  intervals.push_back(interval);
+  if (intervals.size() > kKept) intervals.pop_front();
+}
+
 // At the end: the frames the stream's stated count or length has beyond
-// what was decoded, whole periods only.
+// what was decoded, whole periods only. A stated count is the file's own
+// account of its frames, and outweighs what the timestamps suggest.
 void MediaSource::Impl::CountCutOff() {
   if (stream->nb_frames > 0) {
-    cut_off = std::max<int64_t>(0, stream->nb_frames - frames - skipped);
+    const int64_t missing = std::max<int64_t>(0, stream->nb_frames - frames);
+    skipped = std::min(skipped, missing);
+    cut_off = missing - skipped;
     return;
   }
   const std::optional<int64_t> end = DeclaredEnd(*stream);

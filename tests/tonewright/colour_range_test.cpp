@@ -1,7 +1,9 @@
 // A limited-range stream (XCOLORRANGE=LIMITED) keeps its picture within
 // codes 16-235, so the output levels the command line leaves out default to
-// those for it, and the tool says so once on stderr. Anything else keeps the
-// filter's own 0 and 255, and options given always win.
+// those for it, and the tool says so once on stderr. A stream that says
+// nothing of its range is shown as limited range by every player, so it is
+// taken as one too; a full-range stream (XCOLORRANGE=FULL) and raw BGRA keep
+// the filter's own 0 and 255, and options given always win.
 #include <gtest/gtest.h>
 
 #include "expected_output.h"
@@ -12,6 +14,10 @@ namespace {
 const std::string kBothTaken =
     "tonewright: limited-range input (XCOLORRANGE=LIMITED): taking --min 16 and --max 235; give "
     "--min and --max to choose otherwise\n";
+
+const std::string kUntaggedTaken =
+    "tonewright: limited-range input (untagged YUV is shown as limited range): taking --min 16 "
+    "and --max 235; give --min and --max to choose otherwise\n";
 
 struct RangeCase {
   const char* name;
@@ -49,8 +55,12 @@ TEST(ColourRange, LimitedRangeStreamsDefaultTo16And235) {
        {{"min", 5}, {"max", 245}},
        ""},
       {"full range", "F25:1 XCOLORRANGE=FULL", {}, {}, ""},
-      {"no range tag", "F25:1 C420jpeg", {}, {}, ""},
-      {"a tag that only starts alike", "F25:1 XCOLORRANGE=LIMITEDX", {}, {}, ""},
+      {"no range tag", "F25:1 C420jpeg", {}, {{"min", 16}, {"max", 235}}, kUntaggedTaken},
+      {"a tag that only starts alike",
+       "F25:1 XCOLORRANGE=LIMITEDX",
+       {},
+       {{"min", 16}, {"max", 235}},
+       kUntaggedTaken},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.name);

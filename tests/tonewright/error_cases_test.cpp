@@ -90,7 +90,8 @@ const std::string kConvertWith = "ffmpeg -i INPUT -pix_fmt yuv420p -f yuv4mpegpi
 
 std::string Unsupported(const std::string& tag, const std::string& described) {
   return "{input}: unsupported YUV4MPEG2 colour format " + tag + " (" + described +
-         "); tonewright takes 4:2:0 8-bit: C420, C420jpeg, C420mpeg2, C420paldv; convert it with " +
+         "); tonewright takes 4:2:0, 4:2:2, 4:4:4 and monochrome at 8 to 16 bits (C420, "
+         "C422p10, C444p16, Cmono12, ...); convert it with " +
          kConvertWith;
 }
 
@@ -125,12 +126,11 @@ std::vector<ErrorCase> InputCases() {
              false),
       Before("header cut short", "YUV4MPEG2 W8 H4", {}, 1,
              "{input}: malformed YUV4MPEG2 header: the input ends inside it", false),
-      Before("4:2:2", Header("C422"), {}, 1, Unsupported("C422", "4:2:2"), true),
-      Before("4:4:4", Header("C444"), {}, 1, Unsupported("C444", "4:4:4"), false),
-      Before("mono", Header("Cmono"), {}, 1, Unsupported("Cmono", "monochrome"), false),
-      Before("10-bit", Header("C420p10"), {}, 1, Unsupported("C420p10", "4:2:0 10-bit"), false),
-      Before("16-bit 4:4:4", Header("C444p16"), {}, 1, Unsupported("C444p16", "4:4:4 16-bit"),
+      Before("4:1:1", Header("C411"), {}, 1, Unsupported("C411", "4:1:1"), true),
+      Before("with alpha", Header("C444alpha"), {}, 1, Unsupported("C444alpha", "4:4:4 with alpha"),
              false),
+      Before("a depth past 16 bits", Header("C420p17"), {}, 1,
+             Unsupported("C420p17", "4:2:0 17-bit"), false),
       During("bad frame header", header + "FRAMX\n" + std::string(48, 'x'), {},
              "{input}: frame 0 does not start with a FRAME header (found \"FRAMX\")", 0, header,
              true),

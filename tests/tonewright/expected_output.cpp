@@ -10,6 +10,13 @@ using embedded_host::FramePlanes;
 
 namespace {
 
+std::string ToLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 // The settings the plug-in reads from `named`, a float argument in the
 // single precision the host passes.
 ReferenceSettings SettingsOf(const NamedArguments& named) {
@@ -70,6 +77,27 @@ void AppendStreamChroma(const Y4mClip& clip, const Bytes& filtered, const Bytes&
 
 }  // namespace
 
+std::string OutputHeaderLine(const Y4mClip& clip) {
+  const std::string header = clip.HeaderLine();
+  std::string kept = "YUV4MPEG2";
+  bool said = false;
+  size_t start = kept.size();
+  while (start < header.size()) {
+    const size_t from = header.find_first_not_of(' ', start);
+    if (from == std::string::npos) break;
+    const size_t end = std::min(header.find(' ', from), header.size());
+    const std::string tag = header.substr(from, end - from);
+    start = end;
+    if (tag.rfind("XCOLORRANGE=", 0) == 0) {
+      const std::string value = ToLower(tag.substr(12));
+      if (value != "limited" && value != "full") continue;
+      said = true;
+    }
+    kept += " " + tag;
+  }
+  return said ? header : kept + " XCOLORRANGE=LIMITED";
+}
+
 std::vector<int> StreamOrder(int count) {
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
@@ -81,7 +109,7 @@ std::string ExpectedY4m(const Y4mClip& clip, const std::vector<int>& order,
   const size_t luma = static_cast<size_t>(clip.width) * clip.height;
   const size_t chroma = static_cast<size_t>(clip.ChromaWidth()) * clip.ChromaHeight();
   ReferenceFilter reference(SettingsOf(named), false, clip.width, clip.height);
-  std::string out = clip.HeaderLine() + "\n";
+  std::string out = OutputHeaderLine(clip) + "\n";
   for (int n : order) {
     const Bytes& source = clip.frames[n];
     const FramePlanes planes = reference.Process(

@@ -18,6 +18,10 @@ std::string ExpectedY4m(const Y4mClip& clip, const std::vector<int>& order,
 std::string ExpectedBgra(const BgraClip& clip, const std::vector<int>& order,
                          const NamedArguments& named);
 
+// The output's header line: the input's, saying XCOLORRANGE=LIMITED where
+// the input says nothing of its range the tool reads, as the tool took it.
+std::string OutputHeaderLine(const Y4mClip& clip);
+
 // 0, 1, ... count - 1.
 std::vector<int> StreamOrder(int count);
 

@@ -111,7 +111,7 @@ struct TinyInputCase {
 // reserved, so only a tool that allocates as the bytes come gets to say what
 // is wrong with the input; the peak shows the same without the limit.
 TEST(Memory, ATinyInputNeverBalloons) {
-  const std::string huge_y4m = "YUV4MPEG2 W32768 H32768 F25:1 C420jpeg\nFRAME\n";
+  const std::string huge_y4m = "YUV4MPEG2 W32768 H32768 F25:1 C420jpeg XCOLORRANGE=FULL\nFRAME\n";
   const std::vector<std::string> huge_bgra = {"--format", "bgra", "--size", "32768x32768"};
   std::vector<std::string> huge_bgra_ordered = huge_bgra;
   huge_bgra_ordered.insert(huge_bgra_ordered.end(), {"--order", "0"});
@@ -148,8 +148,8 @@ TEST(Memory, ATinyInputNeverBalloons) {
 // read as it comes, like a pipe.
 TEST(Memory, AFileCutShortIsReadAsItComes) {
   ScratchFolder folder;
-  const std::string path =
-      folder.Write("input.y4m", "YUV4MPEG2 W32768 H32768 F25:1 C420jpeg\nFRAME\nabc");
+  const std::string path = folder.Write(
+      "input.y4m", "YUV4MPEG2 W32768 H32768 F25:1 C420jpeg XCOLORRANGE=FULL\nFRAME\nabc");
   const auto limit = kUnderAsan ? std::nullopt : std::optional<rlim_t>(512 * kMiB);
   const LimitedResult result = RunLimited(folder, "", {path, "-"}, limit);
   EXPECT_EQ(result.status, 1);

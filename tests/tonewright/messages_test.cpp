@@ -179,10 +179,11 @@ TEST(Messages, AStreamIsNotReadFromATerminal) {
   EXPECT_EQ(bare_option.errors,
             "tonewright: standard input is a terminal, not a video stream: name INPUT or pipe a "
             "stream in (see --help)\n");
-  folder.Write("input.y4m", "YUV4MPEG2 W2 H2 F25:1\nFRAME\n" + std::string(6, '\x40'));
+  folder.Write("input.y4m",
+               "YUV4MPEG2 W2 H2 F25:1 XCOLORRANGE=FULL\nFRAME\n" + std::string(6, '\x40'));
   const ToolResult named = RunAtATerminal(folder, {folder.Path("input.y4m")});
   EXPECT_EQ(named.status, 0) << named.errors;
-  EXPECT_EQ(named.output.rfind("YUV4MPEG2 W2 H2 F25:1\nFRAME\n", 0), 0u);
+  EXPECT_EQ(named.output.rfind("YUV4MPEG2 W2 H2 F25:1 XCOLORRANGE=FULL\nFRAME\n", 0), 0u);
 }
 
 }  // namespace

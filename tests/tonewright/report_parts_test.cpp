@@ -108,8 +108,7 @@ PVideoFrame HostFrame(const stream::StoredFrame& source, const StreamFormat& for
 
 correction::FrameStatistics StatisticsOf(const stream::StoredFrame& source,
                                          const StreamFormat& format, MeasureMode mode) {
-  const correction::FramePlanes planes =
-      HostFramePlanes(HostFrame(source, format), ClipInfo(format, 1));
+  const correction::FramePlanes planes = HostFramePlanes(HostFrame(source, format), format);
   correction::PlainFrame frame{planes};
   return correction::GatherStatistics(planes.format, mode, correction::SelectedKernels(), frame);
 }
@@ -155,8 +154,7 @@ struct CheckCase {
 
 // A stream frame's visible bytes as the reference filter takes them.
 embedded_host::FramePlanes VisiblePlanes(const PVideoFrame& frame, const StreamFormat& format) {
-  const VideoInfo vi = ClipInfo(format, 1);
-  const correction::FramePlanes planes = HostFramePlanes(frame, vi);
+  const correction::FramePlanes planes = HostFramePlanes(frame, format);
   embedded_host::FramePlanes visible;
   for (int i = 0; i < correction::PlaneCount(planes.format); ++i) {
     const correction::SourcePlane& plane = planes.planes[i];
@@ -173,7 +171,7 @@ embedded_host::FramePlanes VisiblePlanes(const PVideoFrame& frame, const StreamF
 PVideoFrame WithPlanes(const stream::StoredFrame& like, const StreamFormat& format,
                        const embedded_host::FramePlanes& planes) {
   const PVideoFrame frame = HostFrame(like, format);
-  const correction::FramePlanes host = HostFramePlanes(frame, ClipInfo(format, 1));
+  const correction::FramePlanes host = HostFramePlanes(frame, format);
   for (int i = 0; i < correction::PlaneCount(host.format); ++i) {
     const correction::SourcePlane& plane = host.planes[i];
     const size_t row_bytes = planes[i].size() / static_cast<size_t>(std::max(plane.height, 1));
@@ -204,14 +202,15 @@ TEST(FrameReplay, MatchesTheRightOutputAndNoOther) {
     ReferenceFilter reference({}, c.format.kind == StreamKind::Bgra, vi.width, vi.height);
     const embedded_host::FramePlanes expected = reference.Process(VisiblePlanes(held, c.format));
 
-    EXPECT_TRUE(
-        FrameReplay({}, vi).Next(held, WithPlanes(source, c.format, expected)).output_matches);
-    EXPECT_FALSE(FrameReplay({}, vi).Next(held, held).output_matches);
+    EXPECT_TRUE(FrameReplay({}, c.format)
+                    .Next(held, WithPlanes(source, c.format, expected))
+                    .output_matches);
+    EXPECT_FALSE(FrameReplay({}, c.format).Next(held, held).output_matches);
     embedded_host::FramePlanes changed = expected;
     const int last = c.format.kind == StreamKind::Bgra ? 0 : 2;
     changed[last][changed[last].size() - 2] ^= 1;
     EXPECT_FALSE(
-        FrameReplay({}, vi).Next(held, WithPlanes(source, c.format, changed)).output_matches);
+        FrameReplay({}, c.format).Next(held, WithPlanes(source, c.format, changed)).output_matches);
   }
 }
 

@@ -17,6 +17,7 @@ TEST(StreamTags, TheOutputHeaderRepeatsTheInputHeader) {
       "C420paldv Ib F25:1 A0:0",
       "Ip C420",
       "F24:1 C420jpeg",
+      "F24:1 C420jpeg XCOLORRANGE=FULL",
       "F50:1",  // no C tag: 4:2:0 all the same
       "",       // nothing but the size
   };
@@ -26,17 +27,18 @@ TEST(StreamTags, TheOutputHeaderRepeatsTheInputHeader) {
     const Y4mClip clip = MakeY4mClip(8, 4, 3, 11, tags);
     const ToolResult result = RunOnFiles(folder, clip.Stream(), {"-q"});
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(FirstLine(result.output), clip.HeaderLine());
-    // A limited-range stream is corrected into 16-235 (ColourRange tests).
-    const bool limited = tags.find("XCOLORRANGE=LIMITED") != std::string::npos;
+    // Every tag as it was; where the input says nothing of its range, the
+    // output says the limited range it was taken for (ColourRange tests).
+    EXPECT_EQ(FirstLine(result.output), OutputHeaderLine(clip));
+    const bool full = tags.find("XCOLORRANGE=FULL") != std::string::npos;
     const NamedArguments named =
-        limited ? NamedArguments{{"min", 16}, {"max", 235}} : NamedArguments{};
+        full ? NamedArguments{} : NamedArguments{{"min", 16}, {"max", 235}};
     EXPECT_TRUE(result.output == ExpectedY4m(clip, StreamOrder(3), named));
   }
 }
 
 TEST(StreamTags, FrameParametersFollowTheirFrameInAnyOrder) {
-  Y4mClip clip = MakeY4mClip(8, 4, 3, 11, "F25:1 Im");
+  Y4mClip clip = MakeY4mClip(8, 4, 3, 11, "F25:1 Im XCOLORRANGE=FULL");
   clip.frame_params = {" Ipbp", "", " Itbi XMARK=2"};
   ScratchFolder folder;
   const ToolResult result = RunOnFiles(folder, clip.Stream(), {"--order", "2,0,1"});

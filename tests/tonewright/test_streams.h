@@ -1,4 +1,5 @@
-// Small generated streams for the tool's tests: YUV4MPEG2 4:2:0 and raw BGRA
+// Small generated streams for the tool's tests: YUV4MPEG2 4:2:0 (full range,
+// and said so, unless a test gives tags of its own) and raw BGRA
 // frames in stream layout, dim and low in contrast so the filter changes
 // them, with a level jump part way through so a scene cut happens.
 #ifndef LEVELWISE_TESTS_TONEWRIGHT_TEST_STREAMS_H
@@ -32,7 +33,7 @@ struct BgraClip {
 };
 
 Y4mClip MakeY4mClip(int width, int height, int count, uint32_t seed,
-                    const std::string& tags = "F25:1 C420jpeg");
+                    const std::string& tags = "F25:1 C420jpeg XCOLORRANGE=FULL");
 BgraClip MakeBgraClip(int width, int height, int count, uint32_t seed);
 
 #endif

@@ -22,16 +22,21 @@ struct SourceCase {
   const char* name;
   const char* size;
   const char* encoding;      // the clip's pixel format and codec
-  const char* filter_input;  // what the filter takes: yuv420p or bgra
+  const char* filter_input;  // what the filter takes, as the stream path gets it
   const char* conversion;    // the note that says so, or ""
 };
 
+// Each layout and depth as decoded; RGB of 8 bits, and semi-planar 4:2:0,
+// converted as the ffmpeg program converts them.
 constexpr SourceCase kSources[] = {
     {"4:2:0 8-bit, as decoded", "64x48", "-pix_fmt yuv420p -c:v ffv1", "yuv420p", ""},
     {"odd size", "63x47", "-pix_fmt yuv420p -c:v ffv1", "yuv420p", ""},
-    {"10-bit", "64x48", "-pix_fmt yuv420p10le -c:v ffv1", "yuv420p",
-     "converting yuv420p10le to yuv420p (8-bit) for the filter"},
-    {"4:4:4", "64x48", "-pix_fmt yuv444p -c:v ffv1", "yuv420p", "converting yuv444p to yuv420p"},
+    {"10-bit", "64x48", "-pix_fmt yuv420p10le -c:v ffv1", "yuv420p10le", ""},
+    {"4:2:2 12-bit, odd size", "63x47", "-pix_fmt yuv422p12le -c:v ffv1", "yuv422p12le", ""},
+    {"4:4:4", "64x48", "-pix_fmt yuv444p -c:v ffv1", "yuv444p", ""},
+    {"grey 16-bit", "64x48", "-pix_fmt gray16le -c:v ffv1", "gray16le", ""},
+    {"semi-planar", "64x48", "-pix_fmt nv12 -c:v rawvideo -f nut", "yuv420p",
+     "converting nv12 to yuv420p for the filter"},
     {"RGB", "64x48", "-pix_fmt rgb24 -c:v png", "bgra", "converting rgb24 to bgra"},
 };
 
@@ -43,8 +48,8 @@ std::vector<std::string> StreamPathFrames(const ScratchFolder& folder, const std
   const std::string made = folder.Path(bgra ? "stream.raw" : "stream.y4m");
   const ToolResult run =
       RunShell(folder, "ffmpeg -v error -nostdin -i " + Quote(clip) +
-                           " -map 0:v -fps_mode passthrough -pix_fmt " + c.filter_input + " -f " +
-                           (bgra ? "rawvideo" : "yuv4mpegpipe") + " - | " + Tool() +
+                           " -map 0:v -fps_mode passthrough -strict -1 -pix_fmt " + c.filter_input +
+                           " -f " + (bgra ? "rawvideo" : "yuv4mpegpipe") + " - | " + Tool() +
                            " -q --report " + Quote(folder.Path("stream.csv")) + " " +
                            (bgra ? std::string("--format bgra --size ") + c.size : "") + " > " +
                            Quote(made) + " 2>" + Quote(folder.Path("errors.txt")) + "; echo $? >" +
@@ -82,12 +87,12 @@ TEST(VideoFiles, NotesAreALineEachAndQuietKeepsThemBack) {
   if (!HaveFfmpeg()) GTEST_SKIP() << "needs the ffmpeg and ffprobe programs";
   ScratchFolder folder;
   const std::string clip = folder.Path("clip.mkv");
-  Ffmpeg(Source("64x48", 3) + "-pix_fmt yuv420p10le -color_range tv -c:v ffv1 " + Quote(clip));
+  Ffmpeg(Source("64x48", 3) + "-pix_fmt yuva420p -color_range tv -c:v ffv1 " + Quote(clip));
   const std::string run = Quote(clip) + " " + Quote(folder.Path("out.mkv")) + " --video-codec ffv1";
   const ToolResult noted = RunToolLine(folder, run);
   EXPECT_EQ(noted.status, 0);
   EXPECT_EQ(noted.errors,
-            "tonewright: converting yuv420p10le to yuv420p (8-bit) for the filter\n"
+            "tonewright: converting yuva420p to yuv420p for the filter\n"
             "tonewright: limited-range input (color_range=tv): taking --min 16 and --max 235; "
             "give --min and --max to choose otherwise\n");
   const ToolResult quiet = RunToolLine(folder, "-q " + run);
@@ -133,8 +138,15 @@ TEST(VideoFiles, OrderWritesTheFramesAskedForOnePeriodApartAndNoOtherStream) {
       "-f lavfi -i testsrc2=size=64x48:rate=25 -f lavfi -i sine -frames:v 12 -t 1 "
       "-vf eq=contrast=0.5:brightness=-0.2 -pix_fmt yuv420p -c:v ffv1 -c:a flac " +
       Quote(clip));
-  const ToolResult run = RunToolLine(
+  // The sound would no longer line up: said, unless asked for.
+  const ToolResult refused = RunToolLine(
       folder, "--order 5,3,0-2 " + Quote(clip) + " " + Quote(out) + " --video-codec ffv1");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.errors,
+            "tonewright: --order reorders the video, so the input's stream 1 (audio, flac) would "
+            "no longer line up with it; --drop-streams all writes the video alone\n");
+  const ToolResult run = RunToolLine(folder, "--order 5,3,0-2 " + Quote(clip) + " " + Quote(out) +
+                                                 " --video-codec ffv1 --drop-streams all");
   ASSERT_EQ(run.status, 0) << run.errors;
   const ToolResult stream =
       RunShell(folder, "ffmpeg -v quiet -nostdin -i " + Quote(clip) +

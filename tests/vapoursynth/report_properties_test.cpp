@@ -21,16 +21,16 @@ const FormatCase kFormat{"YUV420P8", pfYUV420P8, 38, 10};
 
 struct ReportCase {
   const char* name;
-  bool limited;
+  int range;  // _ColorRange: 0 full, 1 limited, -1 unsaid
   std::vector<std::string> tool_options;
   std::vector<Argument> arguments;
   friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::string Y4mStream(const std::vector<Planes>& frames, bool limited) {
+std::string Y4mStream(const std::vector<Planes>& frames, int range) {
+  const char* tag = range == 1 ? " XCOLORRANGE=LIMITED" : range == 0 ? " XCOLORRANGE=FULL" : "";
   std::string stream = "YUV4MPEG2 W" + std::to_string(kFormat.width) + " H" +
-                       std::to_string(kFormat.height) + " F25:1 Ip A1:1 C420jpeg" +
-                       (limited ? " XCOLORRANGE=LIMITED" : "") + "\n";
+                       std::to_string(kFormat.height) + " F25:1 Ip A1:1 C420jpeg" + tag + "\n";
   for (const Planes& frame : frames) {
     stream += "FRAME\n";
     for (const std::vector<uint8_t>& plane : frame)
@@ -90,7 +90,7 @@ TEST_P(ReportProperties, AreTheToolsReportForEveryFrame) {
   const ReportCase& c = GetParam();
   const std::vector<Planes> frames = StoryFrames(kFormat, kFrames);
   ScratchFolder folder;
-  const std::string input = folder.Write("input.y4m", Y4mStream(frames, c.limited));
+  const std::string input = folder.Write("input.y4m", Y4mStream(frames, c.range));
   std::string command =
       Quoted(TONEWRIGHT_PATH) + " --quiet --report " + Quoted(folder.Path("report.csv"));
   for (const std::string& option : c.tool_options)
@@ -104,7 +104,7 @@ TEST_P(ReportProperties, AreTheToolsReportForEveryFrame) {
 
   VsSession session(2);
   SourceClip clip = ClipOf(kFormat.format_id, kFormat.width, kFormat.height, frames);
-  clip.colour_range = [limited = c.limited](int) { return limited ? 1 : 0; };
+  clip.colour_range = [range = c.range](int) { return range; };
   MemorySource source(session, clip);
   const VsSession::Call call = session.Levelwise(source.node(), c.arguments);
   ASSERT_TRUE(call.clip) << call.error;
@@ -119,15 +119,17 @@ TEST_P(ReportProperties, AreTheToolsReportForEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, ReportProperties,
-    testing::Values(ReportCase{"Defaults", false, {}, {}},
+    testing::Values(ReportCase{"Defaults", 0, {}, {}},
+                    // Both take YUV that says nothing of its range as limited.
+                    ReportCase{"Unsaid", -1, {}, {}},
                     ReportCase{"MedianOneLongScene",
-                               false,
+                               0,
                                {"--p", "median", "--scene", "250"},
                                {{"p", std::string("median")}, {"scene", 250}}},
-                    ReportCase{"LimitedRange", true, {}, {}},
-                    ReportCase{"LimitedRangeMinGiven", true, {"--min", "30"}, {{"min", 30}}},
+                    ReportCase{"LimitedRange", 1, {}, {}},
+                    ReportCase{"LimitedRangeMinGiven", 1, {"--min", "30"}, {{"min", 30}}},
                     ReportCase{"LimitedRangeBothGiven",
-                               true,
+                               1,
                                {"--min", "5", "--max", "250", "--dynamicity", "40"},
                                {{"min", 5}, {"max", 250}, {"dynamicity", 40}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -88,6 +88,13 @@ int64_t RunFrames(PluginSession& session, const PClip& filter, FrameSupply& supp
   return output.frames_written();
 }
 
+// An output of a stream that said nothing of its range (or nothing this
+// tool reads) says it is limited range, as it was taken.
+void SayLimitedRange(stream::Y4mHeader& header) {
+  std::erase_if(header.tags, [](const std::string& tag) { return tag.rfind("XCOLORRANGE=", 0) == 0; });
+  header.tags.push_back("XCOLORRANGE=LIMITED");
+}
+
 // Frames are the only large allocations: the source frame, the filter's new
 // frame, and the bytes of a first frame as they arrive.
 std::string OutOfMemory(const stream::StreamFormat& format) {
@@ -229,7 +236,7 @@ void FilterRun(PluginSession& session, std::vector<embedded_host::NamedArgument>
   // of a stream run); the filter keeps the source's size and rate. Its range
   // is said, where the input left it unsaid.
   std::optional<stream::Y4mHeader> header = source.video.y4m_header;
-  if (header && source.video.range_untagged) header->tags.push_back("XCOLORRANGE=LIMITED");
+  if (header && source.video.range_untagged) SayLimitedRange(*header);
   StreamFrameWriter frames(file, source.video.format, header);
   WriteOutput(session, filter, source, order, line, report, file,
               stream::OutputFile::KeepPartial::Yes, frames);
