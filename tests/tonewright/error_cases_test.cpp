@@ -222,6 +222,24 @@ std::vector<ErrorCase> ArgumentCases() {
              "--size takes WIDTHxHEIGHT, each 1 to 32768, not \"8by4\"", false),
       Before("bad rate", stream, {"--format", "bgra", "--size", "8x4", "--fps", "0"}, 2,
              "--fps takes N, N/D or a decimal such as 29.97, all positive, not \"0\"", false),
+      // The plug-in takes any value; the tool refuses what turns every frame
+      // white or black, or is no percentage.
+      Before("a level below 0", stream, {"--max", "-1"}, 2,
+             "--max -1 is no level: levels are 0 to 255", true),
+      Before("a level past 255", stream, {"--min", "300"}, 2,
+             "--min 300 is no level: levels are 0 to 255", false),
+      Before("a knee past the top level", stream, {"--end", "256"}, 2,
+             "--end 256 is no level: levels are 0 to 255", false),
+      Before("min above max", stream, {"--min", "200", "--max", "100"}, 2,
+             "--min 200 is above --max 100", false),
+      Before("dynamicity no percentage", stream, {"--dynamicity", "1000"}, 2,
+             "--dynamicity 1000 is no percentage: it weighs each frame from 0 to 100", false),
+      Before("negative scene", stream, {"--scene", "-5"}, 2,
+             "--scene -5 is negative: 0 turns the smoothing off, and above 100 the scene test",
+             false),
+      Before("min above the max taken for limited range",
+             "YUV4MPEG2 W8 H4 F25:1 XCOLORRANGE=LIMITED\n", {"--min", "240"}, 2,
+             "--min 240 is above the max of 235 taken for this input; give --max too", false),
   };
 }
 

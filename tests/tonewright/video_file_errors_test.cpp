@@ -103,6 +103,25 @@ std::vector<BadCase> BadCases() {
          return f.Path("words.mkv");
        },
        "out.mp4", "--video-codec mpeg4", 1, "(subtitle, ass) cannot go into the mp4 container"},
+      {"option the encoder refuses while opening", TheClip, "out.mkv",
+       "--video-codec libx264 --video-option crf=20 --video-option preset=fast0", 2,
+       "tonewright: the encoder libx264 does not take preset=fast0: invalid preset 'fast0'"},
+      {"a cover picture",
+       [](const ScratchFolder& f) {
+         Ffmpeg("-i " + Quote(TheClip(f)) +
+                " -f lavfi -i color=c=red:size=32x32 -map 0:v -map 1:v "
+                "-t 0.4 -c:v:0 mpeg4 -c:v:1 png -disposition:v:1 attached_pic -frames:v:1 1 " +
+                Quote(f.Path("covered.mp4")));
+         return f.Path("covered.mp4");
+       },
+       "out.mp4", "--video-stream 1", 1, "is a cover picture (png), not video"},
+      {"frames beyond the largest taken", TheClip, "out.mkv", "--max-frame-size 32x32", 1,
+       "its video is 64x48, beyond the largest frames taken (32 on a side, 1024 pixels)"},
+      {"a container of the video alone, with sound", TheClip, "out.yuv", "", 1,
+       "the rawvideo container holds the video alone, not stream 1"},
+      {"a new order with the sound", TheClip, "out.mkv", "--order 3,2,1", 2,
+       "--order reorders the video, so the input's stream 1 (audio, flac) would no longer "
+       "line up with it"},
   };
 }
 
