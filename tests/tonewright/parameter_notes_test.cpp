@@ -18,7 +18,7 @@ TEST(ParameterNotes, CarryKeywordsLimitedRangeLevelsAndDefaults) {
       {"p", "how a frame's level is measured: max, average or median",
        "How a frame's level is measured: its brightest level, its mean or its median.\n"
        "Default max."},
-      {"max", "highest output level; 235 for a stream marked XCOLORRANGE=LIMITED",
+      {"max", "highest output level; 235 for limited-range or untagged YUV",
        "Highest output level. Default 255, or 235 for a limited-range stream."},
       {"scene", "scene-change threshold, percent",
        "Scene-change threshold, in percent. Default 20; 0 turns smoothing off."},

@@ -47,7 +47,7 @@ ParameterNote NoteOf(const correction::FilterParameter& parameter) {
   std::string meaning = parameter.meaning;
   if (!parameter.keywords.empty()) meaning += ": " + JoinWords(parameter.keywords, ", ", " or ");
   if (limited_level) {
-    meaning += "; " + std::to_string(*limited_level) + " for a stream marked XCOLORRANGE=LIMITED";
+    meaning += "; " + std::to_string(*limited_level) + " for limited-range or untagged YUV";
   }
   return {.name = parameter.name,
           .default_text = default_text,

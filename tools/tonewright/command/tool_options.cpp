@@ -14,11 +14,13 @@ constexpr ToolOption kOptions[] = {
     {.id = Id::Format,
      .name = "format",
      .keywords = kStreamKindKeywords,
-     .help = "stream format, in and out (default y4m: YUV4MPEG2 4:2:0\n"
-             "8-bit; bgra: raw 4-byte B,G,R,A pixels, top row first)",
+     .help = "stream format, in and out (default y4m: YUV4MPEG2 4:2:0,\n"
+             "4:2:2, 4:4:4 or mono at 8 to 16 bits; bgra: raw 4-byte\n"
+             "B,G,R,A pixels, top row first)",
      .manual = R"(Stream format, in and out.
 .B y4m
-(the default) is YUV4MPEG2 4:2:0 8\-bit;
+(the default) is YUV4MPEG2 4:2:0, 4:2:2, 4:4:4 or monochrome at 8 to 16
+bits, written as it came;
 .B bgra
 is raw frames of 4 bytes per pixel, B, G, R, A, top row first.)"},
     {.id = Id::Size,

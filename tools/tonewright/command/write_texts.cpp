@@ -196,7 +196,8 @@ std::string ManualOperands() {
   const std::string streams = R"(INPUT and OUTPUT default to standard input and standard output;
 .B \-
 names them too.
-A YUV4MPEG2 stream (4:2:0, 8\-bit) goes in and out by default, so the tool
+A YUV4MPEG2 stream (4:2:0, 4:2:2, 4:4:4 or monochrome, 8 to 16 bits) goes in
+and out by default, in the same format, so the tool
 sits between two
 .BR ffmpeg (1)
 commands; with
@@ -210,13 +211,15 @@ convert them into a stream and back with
 .BR ffmpeg (1).)";
   }
   return R"(A video file INPUT, any that FFmpeg's libraries read (told by its content), is
-decoded, its frames in presentation order with their own timestamps; a format
-other than 4:2:0 8\-bit or RGB is converted as
-.B ffmpeg \-pix_fmt yuv420p
-converts it, and the tool says so. A video file OUTPUT is encoded into the
-container its name tells, keeping the video's timestamps and colour
-description, with every other stream of INPUT (sound, subtitles, data,
-chapters, metadata) copied packet for packet. It appears only when complete:
+decoded, its frames in presentation order with their own timestamps, at
+their own depth (8 to 16 bits) and chroma layout (4:2:0, 4:2:2, 4:4:4, grey
+or RGB); other layouts (semi\-planar, 4:1:1, packed) are converted to the
+nearest of these without losing a bit, and the tool says so. A video file
+OUTPUT is encoded into the container its name tells, by the input's own codec
+where the container takes it (else libx264), at the input's depth, keeping
+the video's timestamps and colour description, with every other stream of
+INPUT (sound, subtitles, data, attachments, chapters, metadata) copied packet
+for packet. It appears only when complete:
 a failed or interrupted run leaves nothing, and an existing OUTPUT as it was.
 .PP
 .nf

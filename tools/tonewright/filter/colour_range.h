@@ -1,11 +1,12 @@
 // The output levels a limited-range source implies. Such a source (a
-// YUV4MPEG2 stream says so with XCOLORRANGE=LIMITED) keeps its picture within
+// YUV4MPEG2 stream says so with XCOLORRANGE=LIMITED, and untagged YUV is
+// taken as one, as players show it) keeps its picture within
 // codes 16 (black) to 235 (white), and players clip whatever lies beyond.
 // The filter's own defaults, 0 and 255, suit a full-range picture, so on a
 // limited-range source the tool hands the plug-in 16 and 235 for whichever
 // of min and max the command line left out, by the filter's rule
 // (correction/limited_range.h). The plug-in's defaults stay as they are; a
-// full-range source, one that does not say, and a raw BGRA stream keep them.
+// full-range source, RGB and a raw BGRA stream keep them.
 #ifndef LEVELWISE_TONEWRIGHT_FILTER_COLOUR_RANGE_H
 #define LEVELWISE_TONEWRIGHT_FILTER_COLOUR_RANGE_H
 

@@ -1,8 +1,9 @@
 // A video file opened as a run's source through FFmpeg's libraries: its
 // video stream's size, rate, colour range and frame count, and its frames in
-// presentation order, each with its own timestamp. The frames reach the
-// filter as 4:2:0 8-bit or BGRA, converted where the file holds another
-// format (SourceVideo::conversion says so).
+// presentation order, each with its own timestamp. The frames keep their
+// depth and chroma layout where it is planar YUV, grey or RGB; other layouts
+// are converted losslessly to the nearest of those (SourceVideo::conversion
+// says so).
 #ifndef LEVELWISE_TONEWRIGHT_INPUT_MEDIA_INPUT_H
 #define LEVELWISE_TONEWRIGHT_INPUT_MEDIA_INPUT_H
 
