@@ -235,7 +235,7 @@ std::vector<ErrorCase> ArgumentCases() {
       Before("dynamicity no percentage", stream, {"--dynamicity", "1000"}, 2,
              "--dynamicity 1000 is no percentage: it weighs each frame from 0 to 100", false),
       Before("negative scene", stream, {"--scene", "-5"}, 2,
-             "--scene -5 is negative: 0 turns the smoothing off, and above 100 the scene test",
+             "--scene -5 is negative: the threshold is a percentage from 0 (every frame a new scene) up; above 100 no frame is one",
              false),
       Before("min above the max taken for limited range",
              "YUV4MPEG2 W8 H4 F25:1 XCOLORRANGE=LIMITED\n", {"--min", "240"}, 2,

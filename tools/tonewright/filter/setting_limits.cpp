@@ -49,7 +49,8 @@ void CheckSettingLimits(const correction::FilterSettings& settings,
   }
   if (settings.scene < 0) {
     throw UsageError(Shown("scene", settings.scene) +
-                     " is negative: 0 turns the smoothing off, and above 100 the scene test");
+                     " is negative: the threshold is a percentage from 0 (every frame a new "
+                     "scene) up; above 100 no frame is one");
   }
 }
 
