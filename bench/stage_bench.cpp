@@ -33,18 +33,19 @@ Maps BuildMaps(const CorrectionDecision& decision, const FilterSettings& setting
 }
 
 void WriteOutput(const BufferFrame& source, const BufferFrame& output, const BenchFormat& format,
-                 const Maps& maps) {
+                 const Maps& maps, const KernelSet& kernels) {
   if (IsRGB32(format)) {
     const BufferPlane& s = source.plane(0);
     const BufferPlane& d = output.plane(0);
-    MapRGB32(s.first_row, s.pitch, d.first_row, d.pitch, format.width, format.height, maps.level);
+    kernels.map_rgb32(s.first_row, s.pitch, d.first_row, d.pitch, format.width, format.height,
+                      maps.level.data());
     return;
   }
   for (int i = 0; i < 3; ++i) {
     const BufferPlane& s = source.plane(i);
     const BufferPlane& d = output.plane(i);
-    MapPlane(s.first_row, s.pitch, d.first_row, d.pitch, s.row_bytes, s.height,
-             i == 0 ? maps.level : maps.chroma);
+    kernels.map_plane(s.first_row, s.pitch, d.first_row, d.pitch, s.row_bytes, s.height,
+                      (i == 0 ? maps.level : maps.chroma).data());
   }
 }
 
@@ -57,8 +58,10 @@ void CopyFrame(const BufferFrame& source, const BufferFrame& output) {
 }
 
 // Distinct frames, one output frame, and each frame's statistics and
-// decision as a run through the frames in order makes them.
+// decision as a run through the frames in order makes them, with the kernel
+// set chosen for this processor when the case is made.
 struct StageCase {
+  const KernelSet& kernels;
   BenchFormat format;
   std::vector<BufferFrame> frames;
   BufferFrame output;
@@ -69,11 +72,11 @@ struct StageCase {
 
 std::unique_ptr<StageCase> MakeCase(const BenchFormat& format) {
   const VideoInfo vi = VideoInfoOf(format);
-  auto c = std::unique_ptr<StageCase>(
-      new StageCase{format, GradientBufferFrames(vi), BufferFrame(vi), FilterSettings{}, {}, {}});
-  FrameCorrection correction(c->settings);
+  auto c = std::unique_ptr<StageCase>(new StageCase{
+      SelectedKernels(), format, GradientBufferFrames(vi), BufferFrame(vi), {}, {}, {}});
+  FrameCorrection correction(c->settings, c->kernels);
   for (const BufferFrame& frame : c->frames) {
-    c->stats.push_back(StatisticsOf(frame, format, c->settings.measure_mode, SelectedKernels()));
+    c->stats.push_back(StatisticsOf(frame, format, c->settings.measure_mode, c->kernels));
     c->decisions.push_back(correction.Next(c->stats.back()));
   }
   return c;
@@ -98,8 +101,7 @@ void Statistics(benchmark::State& state, const BenchFormat& format) {
   const StageCase& c = CaseFor(format);
   size_t n = 0;
   for (auto _ : state) {
-    FrameStatistics stats =
-        StatisticsOf(c.frames[n], format, c.settings.measure_mode, SelectedKernels());
+    FrameStatistics stats = StatisticsOf(c.frames[n], format, c.settings.measure_mode, c.kernels);
     benchmark::DoNotOptimize(stats);
     n = (n + 1) % c.frames.size();
   }
@@ -108,7 +110,7 @@ void Statistics(benchmark::State& state, const BenchFormat& format) {
 
 void Decision(benchmark::State& state, const BenchFormat& format) {
   const StageCase& c = CaseFor(format);
-  FrameCorrection correction(c.settings);
+  FrameCorrection correction(c.settings, c.kernels);
   size_t n = 0;
   for (auto _ : state) {
     CorrectionDecision decision = correction.Next(c.stats[n]);
@@ -139,7 +141,7 @@ void Output(benchmark::State& state, const BenchFormat& format) {
     maps.push_back(BuildMaps(decision, c.settings));
   size_t n = 0;
   for (auto _ : state) {
-    WriteOutput(c.frames[n], c.output, format, maps[n]);
+    WriteOutput(c.frames[n], c.output, format, maps[n], c.kernels);
     benchmark::ClobberMemory();
     n = (n + 1) % c.frames.size();
   }

@@ -29,15 +29,15 @@ struct FrameStatistics {
 // signature with them; the chroma planes (width / 2 by height / 2) then add
 // the U and V runs.
 FrameStatistics LumaStatistics(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                               MeasureMode mode, const KernelSet& kernels = SelectedKernels());
+                               MeasureMode mode, const KernelSet& kernels);
 void AddChromaRuns(const uint8_t* u_first_row, ptrdiff_t u_pitch, const uint8_t* v_first_row,
                    ptrdiff_t v_pitch, int chroma_width, int chroma_height, FrameStatistics& stats,
-                   const KernelSet& kernels = SelectedKernels());
+                   const KernelSet& kernels);
 
 // RGB32: levels over B, G and R (never A), the measured level from each
 // pixel's brightest channel, and the B, G and R runs of the signature.
 FrameStatistics RGB32Statistics(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                                MeasureMode mode, const KernelSet& kernels = SelectedKernels());
+                                MeasureMode mode, const KernelSet& kernels);
 
 // A frame's levels, and the signature runs of the planes that give them
 // (frame_planes.h): Y's run for Yuv and Gray, the B, G and R runs for Rgb

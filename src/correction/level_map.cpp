@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "correction/int32_arithmetic.h"
-#include "correction/kernels.h"
 
 namespace correction {
 
@@ -40,16 +39,6 @@ ByteMap BuildChromaMap(double gain) {
     map[v] = static_cast<uint8_t>(Limit(TruncateToInt32(t), 0, kLevelCount - 1));
   }
   return map;
-}
-
-void MapPlane(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch, int width,
-              int height, const ByteMap& map) {
-  SelectedKernels().map_plane(src, src_pitch, dst, dst_pitch, width, height, map.data());
-}
-
-void MapRGB32(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch, int width,
-              int height, const ByteMap& map) {
-  SelectedKernels().map_rgb32(src, src_pitch, dst, dst_pitch, width, height, map.data());
 }
 
 void CopyPlane(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch,

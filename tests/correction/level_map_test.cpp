@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "correction/kernels.h"
 #include "correction/level_map.h"
 #include "plane_buffer.h"
 
@@ -233,21 +234,31 @@ class OutputKernelsTest : public testing::TestWithParam<Pitches> {
     src_.SetRow(2, std::vector<uint8_t>(12, 77));  // beyond the frame's height
   }
 
+  // Through the byte-table kernels of the set that a filter made on this
+  // processor writes its planes with.
+  void MapPlane(int width, int height, const ByteMap& map) {
+    kernels_.map_plane(src_.FirstRow(), src_.pitch(), dst_.FirstRow(), dst_.pitch(), width, height,
+                       map.data());
+  }
+  void MapRGB32(int width, int height, const ByteMap& map) {
+    kernels_.map_rgb32(src_.FirstRow(), src_.pitch(), dst_.FirstRow(), dst_.pitch(), width, height,
+                       map.data());
+  }
+
+  const KernelSet& kernels_ = SelectedKernels();
   PlaneBuffer src_;
   PlaneBuffer dst_;
 };
 
 TEST_P(OutputKernelsTest, MapPlaneWritesWidthSamplesOfEachRow) {
-  MapPlane(src_.FirstRow(), src_.pitch(), dst_.FirstRow(), dst_.pitch(), 5, kHeight,
-           InvertingMap());
+  MapPlane(5, kHeight, InvertingMap());
   EXPECT_EQ(dst_.RowBytes(0, 5), Inverted(src_.RowBytes(0, 5)));
   EXPECT_EQ(dst_.RowBytes(1, 5), Inverted(src_.RowBytes(1, 5)));
   ExpectUntouchedBeyond(dst_, 5, kHeight, kRows);
 }
 
 TEST_P(OutputKernelsTest, MapRGB32MapsColourAndCopiesAlpha) {
-  MapRGB32(src_.FirstRow(), src_.pitch(), dst_.FirstRow(), dst_.pitch(), 3, kHeight,
-           InvertingMap());
+  MapRGB32(3, kHeight, InvertingMap());
   EXPECT_EQ(dst_.RowBytes(0, 12),
             (std::vector<uint8_t>{255, 254, 253, 3, 251, 250, 249, 7, 247, 246, 245, 11}));
   EXPECT_EQ(dst_.RowBytes(1, 12),
@@ -265,10 +276,8 @@ TEST_P(OutputKernelsTest, CopyPlaneCopiesRowBytesOfEachRow) {
 TEST_P(OutputKernelsTest, EmptySizesWriteNothing) {
   const int sizes[][2] = {{0, 2}, {3, 0}, {-1, 2}, {3, -1}, {-4, -4}};
   for (const auto& size : sizes) {
-    MapPlane(src_.FirstRow(), src_.pitch(), dst_.FirstRow(), dst_.pitch(), size[0], size[1],
-             InvertingMap());
-    MapRGB32(src_.FirstRow(), src_.pitch(), dst_.FirstRow(), dst_.pitch(), size[0], size[1],
-             InvertingMap());
+    MapPlane(size[0], size[1], InvertingMap());
+    MapRGB32(size[0], size[1], InvertingMap());
     CopyPlane(src_.FirstRow(), src_.pitch(), dst_.FirstRow(), dst_.pitch(), size[0], size[1]);
   }
   ExpectUntouchedBeyond(dst_, 0, 0, kRows);
@@ -285,7 +294,8 @@ TEST(MapRGB32, IdentityMapReproducesTheSource) {
   ByteMap identity{};
   for (int v = 0; v < kLevelCount; ++v)
     identity[v] = static_cast<uint8_t>(v);
-  MapRGB32(src.FirstRow(), src.pitch(), dst.FirstRow(), dst.pitch(), 2, 1, identity);
+  SelectedKernels().map_rgb32(src.FirstRow(), src.pitch(), dst.FirstRow(), dst.pitch(), 2, 1,
+                              identity.data());
   EXPECT_EQ(dst.RowBytes(0, 8), src.RowBytes(0, 8));
 }
 

@@ -12,9 +12,11 @@
 // exact count, and the digits are all taken out at the end. The counts taken
 // out add up modulo 2^32.
 //
-// The lane operations (LaneOps) belong to the instruction set's own file,
-// inside an unnamed namespace, so that every function instantiated from
-// these templates is local to the file compiled with that set's flags.
+// The lane operations (LaneOps) come from the instruction set's own
+// lane_ops_*.h, inside an unnamed namespace, so that every function
+// instantiated from these templates is local to the file compiled with that
+// set's flags. Each instruction set's file runs its own row loops and calls
+// down into these counters; nothing here calls back into it.
 #ifndef LEVELWISE_CORRECTION_X86_POSITIONAL_COUNT_H
 #define LEVELWISE_CORRECTION_X86_POSITIONAL_COUNT_H
 
@@ -22,13 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(_MSC_VER) && !defined(__clang__)
-#define LEVELWISE_INLINE __forceinline
-#define LEVELWISE_INLINE_LAMBDA
-#else
-#define LEVELWISE_INLINE inline __attribute__((always_inline))
-#define LEVELWISE_INLINE_LAMBDA __attribute__((always_inline))
-#endif
+#include "correction/x86/inlining.h"
 
 namespace correction::x86 {
 
@@ -145,7 +141,9 @@ class UpperDigits {
   // upper digits of several first trees may share their counts.
   UpperDigits(uint32_t* counts, int positions) : counts_(counts), positions_(positions) {}
 
-  void Add(Vector sixteens) {
+  // Inline: a row loop adds one every eighth pair, and a call there would
+  // make it give up the registers that hold its digits.
+  LEVELWISE_INLINE void Add(Vector sixteens) {
     waiting_[waiting_count_++] = sixteens;
     if (waiting_count_ < kWaiting) return;
     waiting_count_ = 0;
@@ -155,17 +153,30 @@ class UpperDigits {
     }
   }
 
-  // Adds the count that `v` stands for, each of its bits worth `weight`.
-  void TakeOut(Vector v, uint32_t weight) { Ops::AddColumns(v, weight, positions_, counts_); }
+  // The same through a call, for the pair at a row's end, which a row
+  // counts at most once.
+  LEVELWISE_NOINLINE void AddAtRowEnd(Vector sixteens) { Add(sixteens); }
 
-  void Finish() {
+  // Adds the count that `v` stands for, each of its bits worth `weight`,
+  // through a call: for the digits that a first tree holds at the end of a
+  // frame, which come in registers.
+  LEVELWISE_NOINLINE void TakeOutAtEnd(Vector v, uint32_t weight) { TakeOut(v, weight); }
+
+  // Adds every count still held here; once per frame, so out of line.
+  LEVELWISE_NOINLINE void Finish() {
     for (int i = 0; i < waiting_count_; ++i)
       TakeOut(waiting_[i], 16u);
-    tree_.ForEachDigit(pairs_, [this](Vector v, uint32_t weight) { TakeOut(v, 16u * weight); });
+    tree_.ForEachDigit(pairs_, [this](Vector v, uint32_t weight)
+                                   LEVELWISE_INLINE_LAMBDA { TakeOut(v, 16u * weight); });
   }
 
  private:
   static constexpr int kWaiting = 16;
+
+  // Adds the count that `v` stands for, each of its bits worth `weight`.
+  LEVELWISE_INLINE void TakeOut(Vector v, uint32_t weight) {
+    Ops::AddColumns(v, weight, positions_, counts_);
+  }
 
   uint32_t* counts_;
   int positions_;
@@ -201,12 +212,20 @@ class PositionalCounter {
     if (tree_.AddFourPairs(pair, a, b, sixteens)) upper_.Add(sixteens);
   }
 
+  // The pair at a row's end, whose carries go to the upper digits through a
+  // call.
+  LEVELWISE_INLINE void AddRowEndPair(unsigned pair, Vector a, Vector b) {
+    Vector sixteens;
+    if (tree_.AddPair(pair, a, b, sixteens)) upper_.AddAtRowEnd(sixteens);
+  }
+
   // Adds every count still held after `pairs` pairs to the counts; the
-  // counter is spent after. Inline, so that the digits never need an
-  // address and stay in registers through the kernel's loop.
+  // counter is spent after. The digits go out one by one, by value, so that
+  // they never need an address and stay in registers through the loop.
   LEVELWISE_INLINE void Finish(unsigned pairs) {
     UpperDigits<Ops>& upper = upper_;
-    tree_.ForEachDigit(pairs, [&upper](Vector v, uint32_t weight) { upper.TakeOut(v, weight); });
+    tree_.ForEachDigit(pairs, [&upper](Vector v, uint32_t weight)
+                                  LEVELWISE_INLINE_LAMBDA { upper.TakeOutAtEnd(v, weight); });
     upper_.Finish();
   }
 
@@ -214,20 +233,6 @@ class PositionalCounter {
   CarrySaveTree<Ops> tree_;
   UpperDigits<Ops>& upper_;
 };
-
-// Feeds `count` pairs of a row, numbered on from `pairs`: one at a time
-// (single(i, pair)) until the number is a multiple of four, then four at a
-// time (four(i, pair)), then one at a time again for the rest.
-template <std::invocable<ptrdiff_t, unsigned> Single, std::invocable<ptrdiff_t, unsigned> Four>
-LEVELWISE_INLINE void FeedPairs(ptrdiff_t count, unsigned& pairs, Single single, Four four) {
-  ptrdiff_t i = 0;
-  for (; i < count && (pairs & 3) != 0; ++i)
-    single(i, pairs++);
-  for (; i + 4 <= count; i += 4, pairs += 4)
-    four(i, pairs);
-  for (; i < count; ++i)
-    single(i, pairs++);
-}
 
 }  // namespace correction::x86
 

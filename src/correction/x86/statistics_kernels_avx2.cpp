@@ -3,39 +3,15 @@
 #include <immintrin.h>
 
 #include "correction/statistics_kernels.h"
+#include "correction/x86/inlining.h"
 #include "correction/x86/kernels_x86.h"
+#include "correction/x86/lane_ops_avx2.h"
 #include "correction/x86/positional_count.h"
-#include "correction/x86/row_loops_by_needs.h"
+#include "correction/x86/scan_frame.h"
 
 namespace correction::x86 {
 
 namespace {
-
-// Lanes of 32 bits (a sample each, 32 bins) or of 8 bits (a plane's sample
-// each, the eight levels of one bin).
-template <int kLaneBits>
-struct Ops {
-  using Vector = __m256i;
-  static Vector Zero() { return _mm256_setzero_si256(); }
-  static Vector Sum(Vector a, Vector b, Vector c) {
-    return _mm256_xor_si256(_mm256_xor_si256(a, b), c);
-  }
-  static Vector Carry(Vector a, Vector b, Vector c) {
-    return _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(_mm256_xor_si256(a, b), c));
-  }
-  // Bit `bit` of each lane moved to the lane's top, where movemask finds it
-  // (for bytes, a shift of words moves no bit of a low byte to the top of
-  // the high one).
-  static void AddColumns(Vector v, uint32_t weight, int positions, uint32_t* counts) {
-    for (int bit = 0; bit < positions; ++bit) {
-      const __m128i shift = _mm_cvtsi32_si128(kLaneBits - 1 - bit);
-      const int lanes = kLaneBits == 32
-                            ? _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_sll_epi32(v, shift)))
-                            : _mm256_movemask_epi8(_mm256_sll_epi16(v, shift));
-      counts[bit] += weight * static_cast<uint32_t>(_mm_popcnt_u32(static_cast<unsigned>(lanes)));
-    }
-  }
-};
 
 using Counter = PositionalCounter<Ops<32>>;
 using Upper = UpperDigits<Ops<32>>;
@@ -81,19 +57,21 @@ int Bytes(__m256i v, bool smallest) {
   return found;
 }
 
-void WriteTotals(const Totals& totals, bool counted, unsigned needs, int32_t& low, int32_t& high,
-                 int64_t& sum) {
+// The totals that `needs` asks for, out of their vectors and the row ends'.
+ScanTotals Reduce(const Totals& totals, unsigned needs) {
+  ScanTotals reduced;
   if (needs & kScanRange) {
     const int vector_low = Bytes(totals.low, true);
     const int vector_high = Bytes(totals.high, false);
-    low = !counted ? kLevelCount : vector_low < totals.tail_low ? vector_low : totals.tail_low;
-    high = !counted ? -1 : vector_high > totals.tail_high ? vector_high : totals.tail_high;
+    reduced.low = vector_low < totals.tail_low ? vector_low : totals.tail_low;
+    reduced.high = vector_high > totals.tail_high ? vector_high : totals.tail_high;
   }
   if (needs & kScanSum) {
     alignas(32) int64_t quarters[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(quarters), totals.sum);
-    sum = quarters[0] + quarters[1] + quarters[2] + quarters[3] + totals.tail_sum;
+    reduced.sum = quarters[0] + quarters[1] + quarters[2] + quarters[3] + totals.tail_sum;
   }
+  return reduced;
 }
 
 LEVELWISE_INLINE void AddToBin(uint32_t* counts, unsigned value, unsigned first_level,
@@ -123,29 +101,28 @@ LEVELWISE_INLINE void PlaneStep(const uint8_t* p, Counter& counter, unsigned& pa
   pairs += 2;
 }
 
-// The row loop of a plane for kNeeds (a RowLoop, row_loops_by_needs.h).
+// The row loop of a plane for kNeeds: adds the samples of a frame of at
+// least one pixel to `bins`, and leaves their totals in `result`.
 template <unsigned kNeeds>
-struct PlaneRows {
-  static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                    uint32_t* bins, Totals& result) {
-    Totals totals = result;  // of its own, so that the loop keeps it in registers
-    Upper upper(bins, kBinCount);
-    Counter counter(upper);
-    unsigned pairs = 0;
-    for (ptrdiff_t y = 0; y < height; ++y) {
-      const uint8_t* row = first_row + y * pitch;
-      ptrdiff_t x = 0;
-      for (; x + kStepBytes <= width; x += kStepBytes)
-        PlaneStep<kNeeds>(row + x, counter, pairs, totals);
-      for (; x < width; ++x) {
-        totals.AddOne(row[x], kNeeds);
-        AddToBin(bins, row[x], 0, kBinShift, kBinCount);
-      }
+LEVELWISE_NOINLINE void CountPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width,
+                                       int height, uint32_t* bins, Totals& result) {
+  Totals totals;  // fresh and of its own, so that the loop keeps them in registers
+  Upper upper(bins, kBinCount);
+  Counter counter(upper);
+  unsigned pairs = 0;
+  for (ptrdiff_t y = 0; y < height; ++y) {
+    const uint8_t* row = first_row + y * pitch;
+    ptrdiff_t x = 0;
+    for (; x + kStepBytes <= width; x += kStepBytes)
+      PlaneStep<kNeeds>(row + x, counter, pairs, totals);
+    for (; x < width; ++x) {
+      totals.AddOne(row[x], kNeeds);
+      AddToBin(bins, row[x], 0, kBinShift, kBinCount);
     }
-    counter.Finish(pairs);
-    result = totals;
   }
-};
+  counter.Finish(pairs);
+  result = totals;
+}
 
 // The eight levels of one bin, a byte lane per sample: 1 << (sample - first
 // level) from a table, for the samples whose difference is below 8.
@@ -220,57 +197,77 @@ void AddOnePixel(const uint8_t* pixel, uint32_t* const* counts, Totals& totals) 
   if (kNeeds & kScanMeasureBins) AddToBin(counts[3], brightest, 0, kBinShift, kBinCount);
 }
 
-// The row loop of RGB32 for kNeeds (a RowLoop, row_loops_by_needs.h).
+// The row loop of RGB32 for kNeeds: adds the pixels of a frame of at least
+// one pixel to `scan`'s bins, and leaves their totals in `result`.
 template <unsigned kNeeds>
-struct RGB32Rows {
-  static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                    RGB32Scan* scan, Totals& result) {
-    Totals totals = result;  // of its own, so that the loop keeps it in registers
-    uint32_t* const counts[4] = {scan->channel_bins[0], scan->channel_bins[1],
-                                 scan->channel_bins[2], scan->measure_bins};
-    Upper blue_digits(counts[0], kBinCount);
-    Upper green_digits(counts[1], kBinCount);
-    Upper red_digits(counts[2], kBinCount);
-    Upper measure_digits(counts[3], kBinCount);
-    Counter blue(blue_digits);
-    Counter green(green_digits);
-    Counter red(red_digits);
-    Counter measure(measure_digits);
-    unsigned pairs = 0;
-    for (ptrdiff_t y = 0; y < height; ++y) {
-      const uint8_t* row = first_row + y * pitch;
-      ptrdiff_t x = 0;
-      for (; x + kPairPixels <= width; x += kPairPixels) {
-        const PixelLanes a = EightPixels<kNeeds>(row + 4 * x, totals);
-        const PixelLanes b = EightPixels<kNeeds>(row + 4 * (x + 8), totals);
-        blue.AddPair(pairs, a.blue, b.blue);
-        green.AddPair(pairs, a.green, b.green);
-        red.AddPair(pairs, a.red, b.red);
-        if constexpr ((kNeeds & kScanMeasureBins) != 0)
-          measure.AddPair(pairs, a.measure, b.measure);
-        ++pairs;
-      }
-      for (; x < width; ++x)
-        AddOnePixel<kNeeds>(row + 4 * x, counts, totals);
+LEVELWISE_NOINLINE void CountRGB32Rows(const uint8_t* first_row, ptrdiff_t pitch, int width,
+                                       int height, RGB32Scan* scan, Totals& result) {
+  Totals totals;  // fresh and of its own, so that the loop keeps them in registers
+  uint32_t* const counts[4] = {scan->channel_bins[0], scan->channel_bins[1], scan->channel_bins[2],
+                               scan->measure_bins};
+  Upper blue_digits(counts[0], kBinCount);
+  Upper green_digits(counts[1], kBinCount);
+  Upper red_digits(counts[2], kBinCount);
+  Upper measure_digits(counts[3], kBinCount);
+  Counter blue(blue_digits);
+  Counter green(green_digits);
+  Counter red(red_digits);
+  Counter measure(measure_digits);
+  unsigned pairs = 0;
+  for (ptrdiff_t y = 0; y < height; ++y) {
+    const uint8_t* row = first_row + y * pitch;
+    ptrdiff_t x = 0;
+    for (; x + kPairPixels <= width; x += kPairPixels) {
+      const PixelLanes a = EightPixels<kNeeds>(row + 4 * x, totals);
+      const PixelLanes b = EightPixels<kNeeds>(row + 4 * (x + 8), totals);
+      blue.AddPair(pairs, a.blue, b.blue);
+      green.AddPair(pairs, a.green, b.green);
+      red.AddPair(pairs, a.red, b.red);
+      if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.AddPair(pairs, a.measure, b.measure);
+      ++pairs;
     }
-    blue.Finish(pairs);
-    green.Finish(pairs);
-    red.Finish(pairs);
-    if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.Finish(pairs);
-    result = totals;
+    for (; x < width; ++x)
+      AddOnePixel<kNeeds>(row + 4 * x, counts, totals);
   }
-};
+  blue.Finish(pairs);
+  green.Finish(pairs);
+  red.Finish(pairs);
+  if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.Finish(pairs);
+  result = totals;
+}
+
+// The row loops, one for each combination of the needs that they tell
+// apart, indexed by it (scan_frame.h).
+using PlaneRowLoop = void (*)(const uint8_t*, ptrdiff_t, int, int, uint32_t*, Totals&);
+using RGB32RowLoop = void (*)(const uint8_t*, ptrdiff_t, int, int, RGB32Scan*, Totals&);
+constexpr PlaneRowLoop kPlaneRowLoops[] = {CountPlaneRows<0>, CountPlaneRows<1>, CountPlaneRows<2>,
+                                           CountPlaneRows<3>};
+constexpr RGB32RowLoop kRGB32RowLoops[] = {CountRGB32Rows<0>, CountRGB32Rows<1>, CountRGB32Rows<2>,
+                                           CountRGB32Rows<3>, CountRGB32Rows<4>, CountRGB32Rows<5>,
+                                           CountRGB32Rows<6>, CountRGB32Rows<7>};
+static_assert(sizeof(kPlaneRowLoops) == (kPlaneRowNeeds + 1) * sizeof(PlaneRowLoop));
+static_assert(sizeof(kRGB32RowLoops) == (kRGB32RowNeeds + 1) * sizeof(RGB32RowLoop));
 
 }  // namespace
 
 void ScanPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
                    PlaneScan* scan) {
-  ScanPlaneFrame<PlaneRows, Totals>(first_row, pitch, width, height, needs, scan);
+  ClearBins(*scan);
+  const bool counted = width > 0 && height > 0;
+  Totals totals;
+  if (counted)
+    kPlaneRowLoops[needs & kPlaneRowNeeds](first_row, pitch, width, height, scan->bins, totals);
+  WriteTotals(Reduce(totals, needs), counted, needs, scan->low, scan->high, scan->sum);
 }
 
 void ScanRGB32AVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, unsigned needs,
                    RGB32Scan* scan) {
-  ScanRGB32Frame<RGB32Rows, Totals>(first_row, pitch, width, height, needs, scan);
+  ClearBins(*scan);
+  const bool counted = width > 0 && height > 0;
+  Totals totals;
+  if (counted)
+    kRGB32RowLoops[needs & kRGB32RowNeeds](first_row, pitch, width, height, scan, totals);
+  WriteTotals(Reduce(totals, needs), counted, needs, scan->low, scan->high, scan->measure_sum);
 }
 
 void CountBinLevelsPlaneAVX2(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,

@@ -3,38 +3,15 @@
 #include <immintrin.h>
 
 #include "correction/statistics_kernels.h"
+#include "correction/x86/inlining.h"
 #include "correction/x86/kernels_x86.h"
+#include "correction/x86/lane_ops_avx512bw.h"
 #include "correction/x86/positional_count.h"
-#include "correction/x86/row_loops_by_needs.h"
+#include "correction/x86/scan_frame.h"
 
 namespace correction::x86 {
 
 namespace {
-
-// Lanes of 32 bits (a pixel's channel each, 32 bins), of 16 bits (a
-// plane's sample each, 16 of its 32 bins, twice as many lanes) or of 8 bits
-// (a plane's sample each, the eight levels of one bin).
-template <int kLaneBits>
-struct Ops {
-  using Vector = __m512i;
-  static Vector Zero() { return _mm512_setzero_si512(); }
-  static Vector Sum(Vector a, Vector b, Vector c) {
-    return _mm512_ternarylogic_epi32(a, b, c, 0x96);
-  }
-  static Vector Carry(Vector a, Vector b, Vector c) {
-    return _mm512_ternarylogic_epi32(a, b, c, 0xE8);
-  }
-  static void AddColumns(Vector v, uint32_t weight, int positions, uint32_t* counts) {
-    for (int bit = 0; bit < positions; ++bit)
-      counts[bit] += weight * static_cast<uint32_t>(_mm_popcnt_u64(LanesWith(v, bit)));
-  }
-  static uint64_t LanesWith(Vector v, int bit) {
-    if constexpr (kLaneBits == 32) return _mm512_test_epi32_mask(v, _mm512_set1_epi32(1 << bit));
-    if constexpr (kLaneBits == 16)
-      return _mm512_test_epi16_mask(v, _mm512_set1_epi16(static_cast<short>(1 << bit)));
-    return _mm512_test_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(1 << bit)));
-  }
-};
 
 using Counter = PositionalCounter<Ops<32>>;
 using Upper = UpperDigits<Ops<32>>;
@@ -65,6 +42,20 @@ LEVELWISE_INLINE __m512i ShiftWordsRight(__m512i v) {
 
 constexpr int kChunkBytes = 64;
 constexpr int kChunkPixels = 16;
+
+// Feeds `count` pairs of a row, numbered on from `pairs`: one at a time
+// (single(i, pair)) until the number is a multiple of four, then four at a
+// time (four(i, pair)), then one at a time again for the rest.
+template <class Single, class Four>
+LEVELWISE_INLINE void FeedPairs(ptrdiff_t count, unsigned& pairs, Single single, Four four) {
+  ptrdiff_t i = 0;
+  for (; i < count && (pairs & 3) != 0; ++i)
+    single(i, pairs++);
+  for (; i + 4 <= count; i += 4, pairs += 4)
+    four(i, pairs);
+  for (; i < count; ++i)
+    single(i, pairs++);
+}
 
 inline __mmask64 FirstBytes(ptrdiff_t count) {
   return count >= 64 ? ~__mmask64{0} : static_cast<__mmask64>((uint64_t{1} << count) - 1);
@@ -101,20 +92,20 @@ int Bytes(__m512i v, bool smallest) {
   return found;
 }
 
-// Empty frames have no range and nothing summed; otherwise the totals hold it.
-void WriteTotals(const Totals& totals, bool counted, unsigned needs, int32_t& low, int32_t& high,
-                 int64_t& sum) {
+// The totals that `needs` asks for, out of their vectors.
+ScanTotals Reduce(const Totals& totals, unsigned needs) {
+  ScanTotals reduced;
   if (needs & kScanRange) {
-    low = counted ? Bytes(totals.low, true) : kLevelCount;
-    high = counted ? Bytes(totals.high, false) : -1;
+    reduced.low = Bytes(totals.low, true);
+    reduced.high = Bytes(totals.high, false);
   }
   if (needs & kScanSum) {
     alignas(64) int64_t sums[8];
     _mm512_store_si512(sums, totals.sum);
-    sum = 0;
     for (int64_t part : sums)
-      sum += part;
+      reduced.sum += part;
   }
+  return reduced;
 }
 
 // Sums of eight bytes each, added to 64-bit lanes.
@@ -176,56 +167,56 @@ LEVELWISE_INLINE StepWords PlaneStep(const uint8_t* p, ptrdiff_t count, Totals& 
           words(odd_kept, _mm512_xor_si512(odd, half))};
 }
 
-// The row loop of a plane for kNeeds (a RowLoop, row_loops_by_needs.h).
+// The row loop of a plane for kNeeds: adds the samples of a frame of at
+// least one pixel to `bins`, and leaves their totals in `result`.
 template <unsigned kNeeds>
-struct PlaneRows {
-  static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                    uint32_t* bins, Totals& result) {
-    // A copy of its own: the loop's calls out of line might otherwise reach
-    // the caller's totals, and every step would store them.
-    Totals totals = result;
-    WordUpper low_digits(bins, kHalfBins);
-    WordUpper high_digits(bins + kHalfBins, kHalfBins);
-    WordCounter low(low_digits);
-    WordCounter high(high_digits);
-    unsigned pairs = 0;
-    for (ptrdiff_t y = 0; y < height; ++y) {
-      const uint8_t* row = first_row + y * pitch;
-      const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
-        const StepWords step = PlaneStep<false, kNeeds>(row + kChunkBytes * i, kChunkBytes, totals);
-        low.AddPair(pair, step.low_even, step.low_odd);
-        high.AddPair(pair, step.high_even, step.high_odd);
+LEVELWISE_NOINLINE void CountPlaneRows(const uint8_t* first_row, ptrdiff_t pitch, int width,
+                                       int height, uint32_t* bins, Totals& result) {
+  // Fresh totals of its own, handed over at the end: the loop's calls out
+  // of line might otherwise reach the caller's, and every step would store
+  // them.
+  Totals totals;
+  WordUpper low_digits(bins, kHalfBins);
+  WordUpper high_digits(bins + kHalfBins, kHalfBins);
+  WordCounter low(low_digits);
+  WordCounter high(high_digits);
+  unsigned pairs = 0;
+  for (ptrdiff_t y = 0; y < height; ++y) {
+    const uint8_t* row = first_row + y * pitch;
+    const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      const StepWords step = PlaneStep<false, kNeeds>(row + kChunkBytes * i, kChunkBytes, totals);
+      low.AddPair(pair, step.low_even, step.low_odd);
+      high.AddPair(pair, step.high_even, step.high_odd);
+    };
+    const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      // Four steps written out, not looped: the compiler would keep a
+      // loop's vectors in memory.
+      const auto step = [&](int k) LEVELWISE_INLINE_LAMBDA {
+        return PlaneStep<false, kNeeds>(row + kChunkBytes * (i + k), kChunkBytes, totals);
       };
-      const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
-        // Four steps written out, not looped: the compiler would keep a
-        // loop's vectors in memory.
-        const auto step = [&](int k) LEVELWISE_INLINE_LAMBDA {
-          return PlaneStep<false, kNeeds>(row + kChunkBytes * (i + k), kChunkBytes, totals);
-        };
-        const StepWords s0 = step(0);
-        const StepWords s1 = step(1);
-        const StepWords s2 = step(2);
-        const StepWords s3 = step(3);
-        low.AddFourPairs(pair, {s0.low_even, s1.low_even, s2.low_even, s3.low_even},
-                         {s0.low_odd, s1.low_odd, s2.low_odd, s3.low_odd});
-        high.AddFourPairs(pair, {s0.high_even, s1.high_even, s2.high_even, s3.high_even},
-                          {s0.high_odd, s1.high_odd, s2.high_odd, s3.high_odd});
-      };
-      const ptrdiff_t whole = width / kChunkBytes;
-      FeedPairs(whole, pairs, single, four);
-      const ptrdiff_t rest = width - whole * kChunkBytes;
-      if (rest > 0) {
-        const StepWords step = PlaneStep<true, kNeeds>(row + whole * kChunkBytes, rest, totals);
-        low.AddPair(pairs, step.low_even, step.low_odd);
-        high.AddPair(pairs, step.high_even, step.high_odd);
-        ++pairs;
-      }
+      const StepWords s0 = step(0);
+      const StepWords s1 = step(1);
+      const StepWords s2 = step(2);
+      const StepWords s3 = step(3);
+      low.AddFourPairs(pair, {s0.low_even, s1.low_even, s2.low_even, s3.low_even},
+                       {s0.low_odd, s1.low_odd, s2.low_odd, s3.low_odd});
+      high.AddFourPairs(pair, {s0.high_even, s1.high_even, s2.high_even, s3.high_even},
+                        {s0.high_odd, s1.high_odd, s2.high_odd, s3.high_odd});
+    };
+    const ptrdiff_t whole = width / kChunkBytes;
+    FeedPairs(whole, pairs, single, four);
+    const ptrdiff_t rest = width - whole * kChunkBytes;
+    if (rest > 0) {
+      const StepWords step = PlaneStep<true, kNeeds>(row + whole * kChunkBytes, rest, totals);
+      low.AddRowEndPair(pairs, step.low_even, step.low_odd);
+      high.AddRowEndPair(pairs, step.high_even, step.high_odd);
+      ++pairs;
     }
-    low.Finish(pairs);
-    high.Finish(pairs);
-    result = totals;
   }
-};
+  low.Finish(pairs);
+  high.Finish(pairs);
+  result = totals;
+}
 
 // The eight levels of one bin, a byte lane per sample: 1 << (sample - first
 // level) from a table, for the samples whose difference is below 8.
@@ -244,8 +235,8 @@ struct LevelBytes {
   }
 };
 
-void CountLevelRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height, int bin,
-                    uint32_t* levels) {
+LEVELWISE_NOINLINE void CountLevelRows(const uint8_t* first_row, ptrdiff_t pitch, int width,
+                                       int height, int bin, uint32_t* levels) {
   ByteUpper upper(levels, kLevelsPerBin);
   ByteCounter counter(upper);
   const LevelBytes level_bytes(bin);
@@ -272,7 +263,7 @@ void CountLevelRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int he
       const __mmask64 valid = at < width ? FirstBytes(width - at) : 0;
       return level_bytes(_mm512_maskz_loadu_epi8(valid, row + at), valid);
     };
-    counter.AddPair(pairs++, tail(x), tail(x + kChunkBytes));
+    counter.AddRowEndPair(pairs++, tail(x), tail(x + kChunkBytes));
   }
   counter.Finish(pairs);
 }
@@ -325,13 +316,22 @@ LEVELWISE_INLINE PixelLanes PixelChunk(const uint8_t* p, __mmask16 valid, Totals
   return lanes;
 }
 
-template <unsigned kNeeds>
+// Adds a and b as pair number `pair` of each channel's counter; kRowEnd for
+// the pair at a row's end (PositionalCounter::AddRowEndPair).
+template <unsigned kNeeds, bool kRowEnd>
 LEVELWISE_INLINE void AddPixelPair(unsigned pair, const PixelLanes& a, const PixelLanes& b,
                                    Counter& blue, Counter& green, Counter& red, Counter& measure) {
-  blue.AddPair(pair, a.blue, b.blue);
-  green.AddPair(pair, a.green, b.green);
-  red.AddPair(pair, a.red, b.red);
-  if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.AddPair(pair, a.measure, b.measure);
+  const auto add = [pair](Counter& counter, __m512i x, __m512i y) LEVELWISE_INLINE_LAMBDA {
+    if constexpr (kRowEnd) {
+      counter.AddRowEndPair(pair, x, y);
+    } else {
+      counter.AddPair(pair, x, y);
+    }
+  };
+  add(blue, a.blue, b.blue);
+  add(green, a.green, b.green);
+  add(red, a.red, b.red);
+  if constexpr ((kNeeds & kScanMeasureBins) != 0) add(measure, a.measure, b.measure);
 }
 
 // One channel's lanes of eight steps of 16 pixels from p.
@@ -386,56 +386,55 @@ LEVELWISE_INLINE void FourPixelPairs(const uint8_t* p, unsigned pair, Totals& to
   }
 }
 
-// The row loop of RGB32 for kNeeds (a RowLoop, row_loops_by_needs.h).
+// The row loop of RGB32 for kNeeds: adds the pixels of a frame of at least
+// one pixel to `scan`'s bins, and leaves their totals in `result`.
 template <unsigned kNeeds>
-struct RGB32Rows {
-  static void Count(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                    RGB32Scan* scan, Totals& result) {
-    Totals totals = result;  // of its own, as for planes
-    Upper blue_digits(scan->channel_bins[0], kBinCount);
-    Upper green_digits(scan->channel_bins[1], kBinCount);
-    Upper red_digits(scan->channel_bins[2], kBinCount);
-    Upper measure_digits(scan->measure_bins, kBinCount);
-    Counter blue(blue_digits);
-    Counter green(green_digits);
-    Counter red(red_digits);
-    Counter measure(measure_digits);
-    unsigned pairs = 0;
-    for (ptrdiff_t y = 0; y < height; ++y) {
-      const uint8_t* row = first_row + y * pitch;
-      const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
-        const uint8_t* p = row + 4 * 2 * kChunkPixels * i;
-        const PixelLanes a = PixelChunk<false, kNeeds>(p, kAllLanes, totals);
-        const PixelLanes b = PixelChunk<false, kNeeds>(p + 4 * kChunkPixels, kAllLanes, totals);
-        AddPixelPair<kNeeds>(pair, a, b, blue, green, red, measure);
-      };
-      // Four pairs a channel at a time: each channel's tree takes its eight
-      // vectors without a branch, and only one tree's digits are in use at
-      // once. The pixels are loaded again for each channel, from the cache.
-      const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
-        const uint8_t* p = row + 4 * 2 * kChunkPixels * i;
-        FourPixelPairs<kNeeds>(p, pair, totals, blue, green, red, measure);
-      };
-      const ptrdiff_t whole = width / (2 * kChunkPixels);
-      FeedPairs(whole, pairs, single, four);
-      const ptrdiff_t x = whole * 2 * kChunkPixels;
-      if (x == width) continue;
-      const ptrdiff_t rest = width - x - kChunkPixels;
-      const PixelLanes a = PixelChunk<true, kNeeds>(row + 4 * x, FirstLanes(width - x), totals);
-      const PixelLanes b = PixelChunk<true, kNeeds>(row + 4 * (x + kChunkPixels),
-                                                    rest > 0 ? FirstLanes(rest) : 0, totals);
-      AddPixelPair<kNeeds>(pairs++, a, b, blue, green, red, measure);
-    }
-    blue.Finish(pairs);
-    green.Finish(pairs);
-    red.Finish(pairs);
-    if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.Finish(pairs);
-    result = totals;
+LEVELWISE_NOINLINE void CountRGB32Rows(const uint8_t* first_row, ptrdiff_t pitch, int width,
+                                       int height, RGB32Scan* scan, Totals& result) {
+  Totals totals;  // fresh and of its own, as for planes
+  Upper blue_digits(scan->channel_bins[0], kBinCount);
+  Upper green_digits(scan->channel_bins[1], kBinCount);
+  Upper red_digits(scan->channel_bins[2], kBinCount);
+  Upper measure_digits(scan->measure_bins, kBinCount);
+  Counter blue(blue_digits);
+  Counter green(green_digits);
+  Counter red(red_digits);
+  Counter measure(measure_digits);
+  unsigned pairs = 0;
+  for (ptrdiff_t y = 0; y < height; ++y) {
+    const uint8_t* row = first_row + y * pitch;
+    const auto single = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      const uint8_t* p = row + 4 * 2 * kChunkPixels * i;
+      const PixelLanes a = PixelChunk<false, kNeeds>(p, kAllLanes, totals);
+      const PixelLanes b = PixelChunk<false, kNeeds>(p + 4 * kChunkPixels, kAllLanes, totals);
+      AddPixelPair<kNeeds, false>(pair, a, b, blue, green, red, measure);
+    };
+    // Four pairs a channel at a time: each channel's tree takes its eight
+    // vectors without a branch, and only one tree's digits are in use at
+    // once. The pixels are loaded again for each channel, from the cache.
+    const auto four = [&](ptrdiff_t i, unsigned pair) LEVELWISE_INLINE_LAMBDA {
+      const uint8_t* p = row + 4 * 2 * kChunkPixels * i;
+      FourPixelPairs<kNeeds>(p, pair, totals, blue, green, red, measure);
+    };
+    const ptrdiff_t whole = width / (2 * kChunkPixels);
+    FeedPairs(whole, pairs, single, four);
+    const ptrdiff_t x = whole * 2 * kChunkPixels;
+    if (x == width) continue;
+    const ptrdiff_t rest = width - x - kChunkPixels;
+    const PixelLanes a = PixelChunk<true, kNeeds>(row + 4 * x, FirstLanes(width - x), totals);
+    const PixelLanes b = PixelChunk<true, kNeeds>(row + 4 * (x + kChunkPixels),
+                                                  rest > 0 ? FirstLanes(rest) : 0, totals);
+    AddPixelPair<kNeeds, true>(pairs++, a, b, blue, green, red, measure);
   }
-};
+  blue.Finish(pairs);
+  green.Finish(pairs);
+  red.Finish(pairs);
+  if constexpr ((kNeeds & kScanMeasureBins) != 0) measure.Finish(pairs);
+  result = totals;
+}
 
-void LevelsOfBrightestRows(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
-                           __m512i first_level, uint32_t* levels) {
+LEVELWISE_NOINLINE void LevelsOfBrightestRows(const uint8_t* first_row, ptrdiff_t pitch, int width,
+                                              int height, __m512i first_level, uint32_t* levels) {
   Upper upper(levels, kLevelsPerBin);
   Counter counter(upper);
   const auto level_lanes = [&](__m512i pixels) LEVELWISE_INLINE_LAMBDA {
@@ -461,21 +460,43 @@ void LevelsOfBrightestRows(const uint8_t* first_row, ptrdiff_t pitch, int width,
       const __m512i pixels = _mm512_maskz_loadu_epi32(valid, row + 4 * at);
       return OneHot(valid, _mm512_sub_epi32(Brightest(pixels), first_level));
     };
-    counter.AddPair(pairs++, tail_lanes(x), tail_lanes(x + kChunkPixels));
+    counter.AddRowEndPair(pairs++, tail_lanes(x), tail_lanes(x + kChunkPixels));
   }
   counter.Finish(pairs);
 }
+
+// The row loops, one for each combination of the needs that they tell
+// apart, indexed by it (scan_frame.h).
+using PlaneRowLoop = void (*)(const uint8_t*, ptrdiff_t, int, int, uint32_t*, Totals&);
+using RGB32RowLoop = void (*)(const uint8_t*, ptrdiff_t, int, int, RGB32Scan*, Totals&);
+constexpr PlaneRowLoop kPlaneRowLoops[] = {CountPlaneRows<0>, CountPlaneRows<1>, CountPlaneRows<2>,
+                                           CountPlaneRows<3>};
+constexpr RGB32RowLoop kRGB32RowLoops[] = {CountRGB32Rows<0>, CountRGB32Rows<1>, CountRGB32Rows<2>,
+                                           CountRGB32Rows<3>, CountRGB32Rows<4>, CountRGB32Rows<5>,
+                                           CountRGB32Rows<6>, CountRGB32Rows<7>};
+static_assert(sizeof(kPlaneRowLoops) == (kPlaneRowNeeds + 1) * sizeof(PlaneRowLoop));
+static_assert(sizeof(kRGB32RowLoops) == (kRGB32RowNeeds + 1) * sizeof(RGB32RowLoop));
 
 }  // namespace
 
 void ScanPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                        unsigned needs, PlaneScan* scan) {
-  ScanPlaneFrame<PlaneRows, Totals>(first_row, pitch, width, height, needs, scan);
+  ClearBins(*scan);
+  const bool counted = width > 0 && height > 0;
+  Totals totals;
+  if (counted)
+    kPlaneRowLoops[needs & kPlaneRowNeeds](first_row, pitch, width, height, scan->bins, totals);
+  WriteTotals(Reduce(totals, needs), counted, needs, scan->low, scan->high, scan->sum);
 }
 
 void ScanRGB32AVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
                        unsigned needs, RGB32Scan* scan) {
-  ScanRGB32Frame<RGB32Rows, Totals>(first_row, pitch, width, height, needs, scan);
+  ClearBins(*scan);
+  const bool counted = width > 0 && height > 0;
+  Totals totals;
+  if (counted)
+    kRGB32RowLoops[needs & kRGB32RowNeeds](first_row, pitch, width, height, scan, totals);
+  WriteTotals(Reduce(totals, needs), counted, needs, scan->low, scan->high, scan->measure_sum);
 }
 
 void CountBinLevelsPlaneAVX512BW(const uint8_t* first_row, ptrdiff_t pitch, int width, int height,
