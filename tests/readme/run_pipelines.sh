@@ -3,8 +3,10 @@
 # folder of its own, on a small clip made here with ffmpeg: 2 s at 25 fps,
 # limited range, with a soundtrack. Each must succeed and give every frame,
 # at the input's rate, in a format players take; and a stage that fails must
-# fail the pipeline. Skipped (exit 77) where ffmpeg is not installed, or has
-# no libx264 or AAC encoder (the clip's and the examples' codecs).
+# fail the pipeline. A 10-bit copy of the clip (in10.mp4) serves the deep
+# example, which must stay 10-bit. Skipped (exit 77) where ffmpeg is not
+# installed, or has no libx264, libx265 or AAC encoder (the clips' and the
+# examples' codecs).
 #
 # run_pipelines.sh README.md TOOL_FOLDER
 set -euo pipefail
@@ -15,7 +17,7 @@ if ! command -v ffmpeg >/dev/null || ! command -v ffprobe >/dev/null; then
   exit 77
 fi
 encoders=$(ffmpeg -hide_banner -encoders 2>/dev/null || true)
-for encoder in libx264 aac; do
+for encoder in libx264 libx265 aac; do
   if ! grep -q "^ [A-Z.]\{6\} $encoder " <<<"$encoders"; then
     echo "ffmpeg has no $encoder encoder; the README's pipelines are not run"
     exit 77
@@ -30,6 +32,8 @@ ffmpeg -v error -f lavfi -i "testsrc=size=160x120:rate=25:duration=2" \
   -colorspace bt709 -color_primaries bt709 -color_trc bt709 -c:v libx264 -c:a aac -shortest \
   "$work/in.mp4"
 ffmpeg -v error -i "$work/in.mp4" -f yuv4mpegpipe -pix_fmt yuv420p "$work/in.y4m"
+ffmpeg -v error -i "$work/in.mp4" -pix_fmt yuv420p10le -c:v libx264 -c:a copy "$work/in10.mp4"
+inputs=("$work/in.mp4" "$work/in10.mp4" "$work/in.y4m")
 
 # Every ```sh block that runs tonewright (not one that only names it in a
 # comment), one file each.
@@ -59,18 +63,19 @@ run_example() {
   local folder=${2:-}
   if [ -z "$folder" ]; then
     folder=$(mktemp -d "$work/run.XXXX")
-    ln -s "$work/in.mp4" "$work/in.y4m" "$folder/"
+    ln -s "${inputs[@]}" "$folder/"
   fi
   echo "$folder"
   (cd "$folder" && bash "$1" >stdout.txt 2>stderr.txt)
 }
 
 check_video() {  # check_video FILE: every frame, the input's rate and length, 4:2:0
-  local file=$1 name
+  local file=$1 name format=yuv420p
   name=$(basename "$file")
+  [[ $name == *10.* ]] && format=yuv420p10le
   [ "$(probe "$file" nb_read_frames)" = "$frames" ] || fail "$name has $(probe "$file" nb_read_frames) frames, not $frames"
   [ "$(probe "$file" r_frame_rate)" = "25/1" ] || fail "$name runs at $(probe "$file" r_frame_rate), not 25/1"
-  [ "$(probe "$file" pix_fmt)" = "yuv420p" ] || fail "$name is $(probe "$file" pix_fmt), not yuv420p"
+  [ "$(probe "$file" pix_fmt)" = "$format" ] || fail "$name is $(probe "$file" pix_fmt), not $format"
   local duration
   duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$file")
   awk -v d="$duration" 'BEGIN { exit !(d > 1.95 && d < 2.05) }' || fail "$name lasts $duration s, not 2"
@@ -81,7 +86,7 @@ check_video() {  # check_video FILE: every frame, the input's rate and length, 4
 examples=("$work"/example-*.sh)
 [ "${#examples[@]}" -ge 4 ] || fail "only ${#examples[@]} examples found in $readme"
 reader=$(mktemp -d "$work/reader.XXXX")
-ln -s "$work/in.mp4" "$work/in.y4m" "$reader/"
+ln -s "${inputs[@]}" "$reader/"
 for example in "${examples[@]}"; do
   echo "== $(head -c 300 "$example")"
   before=$(ls "$reader")
