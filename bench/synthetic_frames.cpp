@@ -90,8 +90,9 @@ double FrameBytes(const VideoInfo& vi) {
 
 }  // namespace
 
-int DistinctFrameCount(const VideoInfo& vi) {
-  const int to_exceed_cache = static_cast<int>(2 * kCacheBytes / FrameBytes(vi)) + 1;
+int DistinctFrameCount(const VideoInfo& vi, int bytes_per_sample) {
+  const double frame_bytes = FrameBytes(vi) * bytes_per_sample;
+  const int to_exceed_cache = static_cast<int>(2 * kCacheBytes / frame_bytes) + 1;
   return std::max(kMinimumFrames, to_exceed_cache);
 }
 

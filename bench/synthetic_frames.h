@@ -11,8 +11,9 @@
 
 // Enough distinct frames that together they are twice the size of a 32 MiB
 // last-level cache, and at least four, so that cycling through them keeps
-// the source out of the cache.
-int DistinctFrameCount(const VideoInfo& vi);
+// the source out of the cache. Deeper frames, whose samples take
+// `bytes_per_sample` bytes, need fewer for the same bytes.
+int DistinctFrameCount(const VideoInfo& vi, int bytes_per_sample = 1);
 
 // `count` frames of gradients plus noise, each plane packed row after row.
 std::vector<embedded_host::FramePlanes> GradientFrames(const VideoInfo& vi, int count);

@@ -68,7 +68,8 @@ class VapourSynthPath {
     Check(vsapi_->invoke(vsapi_->getPluginByNamespace("std", core_), "LoadPlugin", args));
     vsapi_->freeMap(args);
     const VideoInfo vi = VideoInfoOf(format);
-    for (const auto& planes : GradientFrames(vi, DistinctFrameCount(vi)))
+    const int bytes_per_sample = bits > 8 ? 2 : 1;
+    for (const auto& planes : GradientFrames(vi, DistinctFrameCount(vi, bytes_per_sample)))
       frames_.push_back(FrameOf(planes, format));
   }
   ~VapourSynthPath() {
