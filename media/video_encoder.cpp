@@ -15,6 +15,19 @@ extern "C" {
 #include "media/output_streams.h"
 #include "media/stream_description.h"
 
+// libx265 loses one block of its own in every encoder it opens (the ffmpeg
+// program shows the same under valgrind); a leak check of a program that
+// encodes HEVC is told to pass over it, without a word on standard error,
+// which is the program's own.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libx265.so\n";
+}
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 namespace media {
 
 namespace {
