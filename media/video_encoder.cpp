@@ -19,7 +19,12 @@ extern "C" {
 // program shows the same under valgrind); a leak check of a program that
 // encodes HEVC is told to pass over it, without a word on standard error,
 // which is the program's own.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEVELWISE_LEAK_CHECKED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(LEVELWISE_LEAK_CHECKED)
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libx265.so\n";
 }
