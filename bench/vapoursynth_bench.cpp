@@ -241,7 +241,7 @@ void SeekIntoScene(benchmark::State& state, const BenchFormat& format) {
     state.ResumeTiming();
   }
   // Frame 500 was not a scene start, and the walk went back to frame 0: one
-  // source request per frame on the way, and one more for the frame written.
+  // source request per frame before it, and one for the frame written.
   state.SetLabel(std::to_string(walked) + " source requests, " + std::to_string(scene_changes) +
                  " scene changes at the target");
 }
@@ -257,13 +257,15 @@ class FramesInFlight {
   }
   ~FramesInFlight() {
     while (next_done_ < next_requested_)
-      Collect();
+      vsapi_->freeFrame(Collect().frame);
   }
   FramesInFlight(const FramesInFlight&) = delete;
   FramesInFlight& operator=(const FramesInFlight&) = delete;
 
   void Step() {
-    Collect();
+    const Slot done = Collect();
+    if (!done.frame) throw std::runtime_error(done.error);
+    vsapi_->freeFrame(done.frame);
     Request(next_requested_);
   }
 
@@ -287,15 +289,12 @@ class FramesInFlight {
     vsapi_->getFrameAsync(n, node_, Done, this);
   }
 
-  void Collect() {
+  // The oldest request's result, once it is in.
+  Slot Collect() {
     std::unique_lock<std::mutex> lock(mutex_);
-    Slot& slot = slots_[next_done_ % kFramesInFlight];
+    Slot& slot = slots_[next_done_++ % kFramesInFlight];
     changed_.wait(lock, [&slot] { return slot.done; });
-    const Slot done = std::exchange(slot, Slot{});
-    lock.unlock();
-    ++next_done_;
-    if (!done.frame) throw std::runtime_error(done.error);
-    vsapi_->freeFrame(done.frame);
+    return std::exchange(slot, Slot{});
   }
 
   VSNode* node_;

@@ -176,7 +176,9 @@ void Create(const VSMap* in, VSMap* out, VSCore* core, const VSAPI* vsapi) {
   // When the core refused it, it said why; the other nodes go on the way out.
   if (vsapi->mapGetError(out)) return;
   output_data.release();
-  // Two nodes read it, but no frame of it is asked for twice in a pass.
+  // Its frames are whole source frames, which the output node asks for once
+  // and the statistics node only for frames a walk back needs: a cache
+  // would only keep them in memory.
   vsapi->setCacheMode(source.get(), cmForceDisable);
   source.HandOver();
   decisions.HandOver();

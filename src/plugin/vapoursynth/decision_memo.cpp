@@ -66,13 +66,13 @@ void DecisionMemo::StoreStatistics(int k, const correction::FrameStatistics& sta
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     FrameRecord& record = At(k);
-    record.statistics_claimed = false;
     if (!record.has_statistics) {
+      open_statistics_.emplace(k, stats);
       record.has_statistics = true;
       record.limited_range = limited_range;
       record.levels = {stats.black_point, stats.white_point, stats.measured_level};
-      open_statistics_.emplace(k, stats);
     }
+    record.statistics_claimed = false;
   }
   changed_.notify_all();
 }

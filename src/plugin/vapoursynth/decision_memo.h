@@ -67,8 +67,8 @@ class DecisionMemo {
 
   // True when the caller is to compute k's statistics: they are not in the
   // memo and nobody else is computing them (the caller then does, and ends
-  // the claim with StoreStatistics or DropClaim). While someone else is, it
-  // waits for them.
+  // the claim with StoreStatistics, or DropClaim when that fails). While
+  // someone else is, it waits for them.
   bool ClaimStatistics(int k);
   void DropClaim(int k);
 

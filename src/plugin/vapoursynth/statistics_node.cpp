@@ -57,11 +57,11 @@ void RecordStatistics(LevelwiseClip& clip, int k, const VSFrame* source, VSCore*
   SourceStatistics measured;
   try {
     measured = MeasureSource(clip, source, vsapi);
+    clip.memo.StoreStatistics(k, measured.stats, measured.range != FrameRange::Full);
   } catch (...) {
     clip.memo.DropClaim(k);
     throw;
   }
-  clip.memo.StoreStatistics(k, measured.stats, measured.range != FrameRange::Full);
   clip.memo.DecideOnward(k);
   NoteLimitedRange(clip, measured.range, core, vsapi);
 }
