@@ -5,11 +5,10 @@
 // Every frame is counted by its format and size while it lives.
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <map>
 #include <mutex>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "core_internals.h"
 
@@ -19,24 +18,23 @@ namespace {
 
 constexpr size_t kAlignment = 64;
 
-// The buffers of released planes, kept for the next planes of the same
-// size, as a real core's frame pool keeps them: a stream of frames then
+// The buffers of released planes by size, kept for the next planes of that
+// size as a real core's frame pool keeps them: a stream of frames then
 // reuses a few buffers instead of handing megabytes back to the C library,
-// which returns them to the system, and faulting them in again on every
+// which gives them back to the system, and faulting them in again on every
 // frame. A buffer that finds the pool full is freed.
 class BufferPool {
  public:
   uint8_t* Take(size_t size) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      // The most recently released first: its bytes are the likeliest to be
-      // in the cache still.
-      for (auto it = free_.rbegin(); it != free_.rend(); ++it) {
-        if (it->size == size) {
-          uint8_t* bytes = it->bytes;
-          free_.erase(std::next(it).base());
-          return bytes;
-        }
+      // The most recently released of the size: its bytes are the likeliest
+      // to be in the cache still.
+      auto last = free_.upper_bound(size);
+      if (last != free_.begin() && (--last)->first == size) {
+        uint8_t* bytes = last->second;
+        free_.erase(last);
+        return bytes;
       }
     }
     return static_cast<uint8_t*>(::operator new (size, std::align_val_t{kAlignment}));
@@ -46,7 +44,7 @@ class BufferPool {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (free_.size() < kCapacity) {
-        free_.push_back({bytes, size});
+        free_.emplace(size, bytes);
         return;
       }
     }
@@ -55,12 +53,8 @@ class BufferPool {
 
  private:
   static constexpr size_t kCapacity = 16;
-  struct Buffer {
-    uint8_t* bytes;
-    size_t size;
-  };
   std::mutex mutex_;
-  std::vector<Buffer> free_;
+  std::multimap<size_t, uint8_t*> free_;
 };
 
 // Never destroyed: planes may be released during the program's exit.
