@@ -23,7 +23,7 @@
 // A frame's output so depends on the source frames alone, whatever order and
 // threads frames are requested in. Each frame's statistics are computed
 // once, by whichever request claims them first in the memo; the others wait
-// for them. Nothing is computed with the memo's lock held.
+// for them. No frame is measured or written with the memo's lock held.
 #ifndef LEVELWISE_PLUGIN_VAPOURSYNTH_LEVELWISE_VS_H
 #define LEVELWISE_PLUGIN_VAPOURSYNTH_LEVELWISE_VS_H
 
