@@ -400,8 +400,7 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
                         in_flight(Measure::kVapourSynthInFlight, 2)),
                   kMinTwoThreadSpeedUp);
   for (const int threads : kSweptThreads) {
-    PrintGoal(out,
-              "VapourSynth frames in flight / table map, " + std::to_string(threads) + " threads",
+    PrintGoal(out, "VapourSynth frames in flight / table map, threads: " + std::to_string(threads),
               Ratio(in_flight(Measure::kVapourSynthInFlight, threads),
                     in_flight(Measure::kTableMapInFlight, threads)),
               kMaxOverTableMap);
