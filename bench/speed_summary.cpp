@@ -15,6 +15,8 @@ constexpr double kMaxOutputOverCopy = 2.0;
 constexpr double kMaxVapourSynthOverRequest = 1.2;
 constexpr double kMax10BitOver8Bit = 2.0;
 constexpr double kMax16BitOver8Bit = 2.5;
+constexpr double kMinTwoThreadSpeedUp = 1.7;
+constexpr double kMaxOverTableMap = 1.25;
 
 const char* MeasureName(Measure measure) {
   switch (measure) {
@@ -42,6 +44,12 @@ const char* MeasureName(Measure measure) {
       return "vapoursynth/linear16bit";
     case Measure::kVapourSynthSeek:
       return "vapoursynth/seek500of1000";
+    case Measure::kVapourSynthInFlight:
+      return "vapoursynth/inflight";
+    case Measure::kTableMapInFlight:
+      return "vapoursynth/tablemap";
+    case Measure::kKernelMapInFlight:
+      return "vapoursynth/kernelmap";
   }
   return "?";
 }
@@ -138,7 +146,14 @@ BenchFormat Sized(const char* name, int width, int height) {
 void PrintGoal(std::ostream& out, const std::string& what, std::optional<double> value,
                double limit) {
   const char* verdict = !value ? "not measured" : *value <= limit ? "met" : "NOT met";
-  out << "- " << what << ": " << Fixed(value, 2) << " (goal <= " << Fixed(limit, 1)
+  out << "- " << what << ": " << Fixed(value, 2) << " (goal <= " << Fixed(limit, 2)
+      << "): " << verdict << "\n";
+}
+
+void PrintLowerBound(std::ostream& out, const std::string& what, std::optional<double> value,
+                     double bound) {
+  const char* verdict = !value ? "not measured" : *value >= bound ? "met" : "NOT met";
+  out << "- " << what << ": " << Fixed(value, 2) << " (goal >= " << Fixed(bound, 2)
       << "): " << verdict << "\n";
 }
 
@@ -148,6 +163,7 @@ std::string NameOf(const Subject& subject) {
   std::string name = MeasureName(subject.measure);
   name += "/";
   name += subject.format.width > 0 ? FormatLabel(subject.format) : subject.format.name;
+  if (subject.threads > 0) name += "/threads:" + std::to_string(subject.threads);
   Subjects()[name] = subject;
   return name;
 }
@@ -166,6 +182,14 @@ void AddFastestStatistic(benchmark::internal::Benchmark* benchmark) {
 void RegisterFrameBenchmark(Measure measure, const BenchFormat& format,
                             void (*body)(benchmark::State&, const BenchFormat&)) {
   benchmark::RegisterBenchmark(NameOf({format, measure}).c_str(), body, format)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Apply(AddFastestStatistic);
+}
+
+void RegisterThreadsBenchmark(Measure measure, const BenchFormat& format, int threads,
+                              void (*body)(benchmark::State&, const BenchFormat&, int)) {
+  benchmark::RegisterBenchmark(NameOf({format, measure, threads}).c_str(), body, format, threads)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Apply(AddFastestStatistic);
@@ -224,6 +248,35 @@ void SummaryReporter::PrintStatisticsVariants(std::ostream& out) const {
             << " |";
       out << "\n";
     }
+  }
+}
+
+// Per thread count: the plug-in and the table maps with frames in flight,
+// the plug-in's ratio to each, and how much faster each runs than on one
+// thread.
+void SummaryReporter::PrintThreadsSweep(std::ostream& out) const {
+  const BenchFormat yv12_hd = Sized("YV12", 1920, 1080);
+  const auto in_flight = [&](Measure measure, int threads) {
+    return Nanoseconds({yv12_hd, measure, threads});
+  };
+  const auto speed_up = [&](Measure measure, int threads) {
+    return Fixed(Ratio(in_flight(measure, 1), in_flight(measure, threads)), 2);
+  };
+  out << "\nThreads sweep through the test core, YUV420P8 1920x1080, frames in order, "
+      << kFramesInFlight << " in flight, ms per frame (x: speed-up from 1 thread)\n\n"
+      << "| threads | Levelwise | table map | Levelwise / table map | kernel map |"
+         " Levelwise / kernel map |\n"
+      << "|---|---|---|---|---|---|\n";
+  for (const int threads : kSweptThreads) {
+    const auto levelwise = in_flight(Measure::kVapourSynthInFlight, threads);
+    const auto table = in_flight(Measure::kTableMapInFlight, threads);
+    const auto kernel = in_flight(Measure::kKernelMapInFlight, threads);
+    out << "| " << threads << " | " << Fixed(Ratio(levelwise, 1e6), 3) << " (x"
+        << speed_up(Measure::kVapourSynthInFlight, threads) << ") | " << Fixed(Ratio(table, 1e6), 3)
+        << " (x" << speed_up(Measure::kTableMapInFlight, threads) << ") | "
+        << Fixed(Ratio(levelwise, table), 2) << " | " << Fixed(Ratio(kernel, 1e6), 3) << " (x"
+        << speed_up(Measure::kKernelMapInFlight, threads) << ") | "
+        << Fixed(Ratio(levelwise, kernel), 2) << " |\n";
   }
 }
 
@@ -288,6 +341,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
       << Fixed(Ratio(linear10, linear), 2) << " | " << Fixed(linear16, 3) << " | "
       << Fixed(Ratio(linear16, linear), 2) << " |\n";
 
+  PrintThreadsSweep(out);
+
   out << "\nGrowth from 1920x1080 to 3840x2160 (4.0 would be linear in pixels)\n\n"
       << "| format | request | host | copy | request - host | statistics | output |"
          " stage copy |\n"
@@ -337,6 +392,19 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
             kMax10BitOver8Bit);
   PrintGoal(out, "VapourSynth linear pass, 16 bits / 8 bits", Ratio(linear16, linear),
             kMax16BitOver8Bit);
+  const auto in_flight = [&](Measure measure, int threads) {
+    return Nanoseconds({yv12_hd, measure, threads});
+  };
+  PrintLowerBound(out, "VapourSynth frames in flight, 1 thread / 2 threads",
+                  Ratio(in_flight(Measure::kVapourSynthInFlight, 1),
+                        in_flight(Measure::kVapourSynthInFlight, 2)),
+                  kMinTwoThreadSpeedUp);
+  for (const int threads : kSweptThreads) {
+    PrintGoal(out, "VapourSynth frames in flight / table map, threads: " + std::to_string(threads),
+              Ratio(in_flight(Measure::kVapourSynthInFlight, threads),
+                    in_flight(Measure::kTableMapInFlight, threads)),
+              kMaxOverTableMap);
+  }
   for (const BenchFormat& format : BenchmarkedFormats()) {
     PrintGoal(
         out, FormatLabel(format) + " output / copy",

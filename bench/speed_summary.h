@@ -28,6 +28,9 @@ enum class Measure {
   kVapourSynthLinear10,  // the same at 10 bits
   kVapourSynthLinear16,  // and at 16 bits
   kVapourSynthSeek,      // its first request of frame 500 of a 1,000-frame scene
+  kVapourSynthInFlight,  // the plug-in, frames in order with several in flight, per thread count
+  kTableMapInFlight,     // the same for the one-pass table map, the yardstick
+  kKernelMapInFlight,    // and for a table map through the correction's map kernel
 };
 
 // What a registered benchmark measures; `format.width` is 0 for measures
@@ -35,6 +38,7 @@ enum class Measure {
 struct Subject {
   BenchFormat format;
   Measure measure;
+  int threads = 0;  // the test core's worker threads, for the measures per thread count
 };
 
 // The name to register the benchmark of `subject` under; the reporter knows
@@ -61,6 +65,14 @@ void AddFastestStatistic(benchmark::internal::Benchmark* benchmark);
 void RegisterFrameBenchmark(Measure measure, const BenchFormat& format,
                             void (*body)(benchmark::State&, const BenchFormat&));
 
+// The same for a measure per thread count, `body` given the count.
+void RegisterThreadsBenchmark(Measure measure, const BenchFormat& format, int threads,
+                              void (*body)(benchmark::State&, const BenchFormat&, int));
+
+// The thread counts of the threads sweep, and the frames it keeps requested.
+inline constexpr int kSweptThreads[] = {1, 2, 4};
+inline constexpr int kFramesInFlight = 4;
+
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   // Plain text, so that the output can be kept in files and documents.
@@ -78,6 +90,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   };
   std::optional<double> Microseconds(const std::string& name) const;
   void PrintStatisticsVariants(std::ostream& out) const;
+  void PrintThreadsSweep(std::ostream& out) const;
 
   std::map<std::string, Timing> timings_;  // by benchmark name
 };

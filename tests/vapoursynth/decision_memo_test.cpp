@@ -2,14 +2,18 @@
 // are asked for, each frame's decision is the one FrameCorrection gives when
 // the frames are handed over in order; a scene change is decided without the
 // frame before it, any other frame only after it; and full statistics are
-// kept only while a decision still needs them.
+// kept only while a decision still needs them. Statistics are computed by
+// one claimant at a time, and a decision waits only for statistics being
+// computed.
 #include "plugin/vapoursynth/decision_memo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -151,6 +155,76 @@ TEST(DecisionMemo, EachFrameIsDecidedWithTheSettingsOfItsRange) {
     ExpectSame(memo.Record(k).decision, expected, k);
     EXPECT_EQ(memo.Record(k).limited_range, k % 3 == 0);
   }
+}
+
+// Statistics stored in any order, each followed by DecideOnward, leave every
+// frame decided as in order, without a decision being asked for.
+TEST(DecisionMemo, DecidingOnwardFromNewStatisticsDecidesWhatFollows) {
+  correction::FilterSettings settings;
+  settings.scene = 250;
+  constexpr int kCount = 30;
+  const std::vector<FrameStatistics> frames = SceneStatistics(kCount, 7);
+  const std::vector<CorrectionDecision> expected = InOrder(frames, settings);
+  for (const std::vector<int>& order :
+       {std::vector<int>{5, 3, 4, 1, 2, 0}, std::vector<int>{0, 1, 2, 3, 4, 5},
+        std::vector<int>{5, 4, 3, 2, 1, 0}}) {
+    DecisionMemo memo(kCount, settings, settings);
+    for (const int k : order) {
+      memo.StoreStatistics(k, frames[k], false);
+      memo.DecideOnward(k);
+    }
+    for (int k = 0; k <= 5; ++k) {
+      ASSERT_TRUE(memo.HasDecision(k)) << k;
+      ExpectSame(memo.Record(k).decision, expected[k], k);
+    }
+    EXPECT_FALSE(memo.HasDecision(6));
+  }
+}
+
+TEST(DecisionMemo, OneClaimantComputesAFramesStatistics) {
+  correction::FilterSettings settings;
+  const std::vector<FrameStatistics> frames = SceneStatistics(3, 8);
+  DecisionMemo memo(3, settings, settings);
+  ASSERT_TRUE(memo.ClaimStatistics(1));
+  // A second claimant waits for the first, then finds the statistics in.
+  std::future<bool> second =
+      std::async(std::launch::async, [&] { return memo.ClaimStatistics(1); });
+  memo.StoreStatistics(1, frames[1], false);
+  EXPECT_FALSE(second.get());
+  EXPECT_FALSE(memo.ClaimStatistics(1));
+  // A claim given up passes to whoever waits.
+  ASSERT_TRUE(memo.ClaimStatistics(2));
+  second = std::async(std::launch::async, [&] { return memo.ClaimStatistics(2); });
+  memo.DropClaim(2);
+  EXPECT_TRUE(second.get());
+}
+
+// A decision waits while statistics before it are claimed, and no longer
+// than until they are in; without a claimant for them it does not wait.
+TEST(DecisionMemo, ADecisionWaitsOnlyForStatisticsBeingComputed) {
+  correction::FilterSettings settings;
+  settings.scene = 250;
+  const std::vector<FrameStatistics> frames = SceneStatistics(4, 9);
+  const std::vector<CorrectionDecision> expected = InOrder(frames, settings);
+  DecisionMemo memo(4, settings, settings);
+  memo.StoreStatistics(3, frames[3], false);
+  EXPECT_FALSE(memo.AwaitDecision(3));
+  for (const int k : {0, 1, 2})
+    ASSERT_TRUE(memo.ClaimStatistics(k));
+  std::future<bool> decided = std::async(std::launch::async, [&] { return memo.AwaitDecision(3); });
+  for (const int k : {2, 0, 1}) {
+    memo.StoreStatistics(k, frames[k], false);
+    memo.DecideOnward(k);
+  }
+  ASSERT_TRUE(decided.get());
+  ExpectSame(memo.Record(3).decision, expected[3], 3);
+  // A claim given up leaves nothing to wait for.
+  DecisionMemo other(4, settings, settings);
+  other.StoreStatistics(1, frames[1], false);
+  ASSERT_TRUE(other.ClaimStatistics(0));
+  decided = std::async(std::launch::async, [&] { return other.AwaitDecision(1); });
+  other.DropClaim(0);
+  EXPECT_FALSE(decided.get());
 }
 
 }  // namespace

@@ -110,32 +110,36 @@ INSTANTIATE_TEST_SUITE_P(Orders, RequestOrder,
                                   std::get<1>(info.param).name + "_" + std::get<2>(info.param).name;
                          });
 
-// Statistics are computed once per source frame, by the statistics node,
-// which fetches the frame only for that: in a linear pass each frame is
-// fetched twice, for the statistics and by the output node to write it (a
-// real core's cache serves the second). A seek to the end fetches each
-// frame once on the way back (and the last once more, to write it); a pass
-// backwards after it fetches each frame once more, to write it.
-TEST(SourceFetches, OnceForTheStatisticsAndOnceForTheOutput) {
+// Each output request fetches its source frame once and computes the
+// frame's statistics from it, so a linear pass fetches every frame once,
+// with one request in flight or several. A seek to the end walks back
+// through the statistics node, which fetches each frame before it once; a
+// pass backwards after it fetches each frame once more, to write it.
+struct FetchCase {
+  const char* name;
+  std::vector<std::vector<int>> passes;
+  int in_flight;
+  std::vector<int> fetches_after_each_pass;  // of every frame
+};
+
+TEST(SourceFetches, OncePerOutputRequestAndOncePerFrameWalkedBack) {
+  const std::vector<FetchCase> cases = {
+      {"AscendingOneAtATime", {Ascending(kFrames)}, 1, {1}},
+      {"AscendingFourInFlight", {Ascending(kFrames)}, 4, {1}},
+      {"SeekToTheEndThenBackwards", {{kFrames - 1}, Descending(kFrames)}, 1, {1, 2}},
+  };
   const FormatCase& format = AcceptedFormats()[0];
-  for (const bool seek_first : {false, true}) {
+  for (const FetchCase& c : cases) {
     VsSession session;
     MemorySource source(session, StoryClip(format, kFrames));
     ReferenceSettings settings;
     settings.scene = 250;
     const VsSession::Call call = session.Levelwise(source.node(), vs_test::ArgumentsOf(settings));
     ASSERT_TRUE(call.clip) << call.error;
-    if (seek_first) {
-      session.Frames(call.clip.get(), {kFrames - 1});
+    for (size_t pass = 0; pass < c.passes.size(); ++pass) {
+      session.Frames(call.clip.get(), c.passes[pass], c.in_flight);
       for (int n = 0; n < kFrames; ++n)
-        EXPECT_EQ(source.Requests(n), n == kFrames - 1 ? 2 : 1) << n;
-      session.Frames(call.clip.get(), Descending(kFrames));
-      for (int n = 0; n < kFrames; ++n)
-        EXPECT_EQ(source.Requests(n), n == kFrames - 1 ? 3 : 2) << n;
-    } else {
-      session.Frames(call.clip.get(), Ascending(kFrames));
-      for (int n = 0; n < kFrames; ++n)
-        EXPECT_EQ(source.Requests(n), 2) << n;
+        EXPECT_EQ(source.Requests(n), c.fetches_after_each_pass[pass]) << c.name << ", frame " << n;
     }
   }
 }

@@ -1,10 +1,12 @@
 // Formats and video frames: each plane a separate, 64-byte aligned buffer
 // whose stride is its row rounded up to 64 bytes (planes 1 and 2 share one
 // stride), so a filter meets strides wider than its rows. Planes are shared
-// between frames until written. Every frame is counted by its format and
-// size while it lives.
+// between frames until written, and their buffers reused once released.
+// Every frame is counted by its format and size while it lives.
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -16,14 +18,57 @@ namespace {
 
 constexpr size_t kAlignment = 64;
 
+// The buffers of released planes by size, kept for the next planes of that
+// size as a real core's frame pool keeps them: a stream of frames then
+// reuses a few buffers instead of handing megabytes back to the C library,
+// which gives them back to the system, and faulting them in again on every
+// frame. A buffer that finds the pool full is freed.
+class BufferPool {
+ public:
+  uint8_t* Take(size_t size) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      // The most recently released of the size: its bytes are the likeliest
+      // to be in the cache still.
+      auto last = free_.upper_bound(size);
+      if (last != free_.begin() && (--last)->first == size) {
+        uint8_t* bytes = last->second;
+        free_.erase(last);
+        return bytes;
+      }
+    }
+    return static_cast<uint8_t*>(::operator new (size, std::align_val_t{kAlignment}));
+  }
+
+  void Give(uint8_t* bytes, size_t size) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (free_.size() < kCapacity) {
+        free_.emplace(size, bytes);
+        return;
+      }
+    }
+    ::operator delete (bytes, std::align_val_t{kAlignment});
+  }
+
+ private:
+  static constexpr size_t kCapacity = 16;
+  std::mutex mutex_;
+  std::multimap<size_t, uint8_t*> free_;
+};
+
+// Never destroyed: planes may be released during the program's exit.
+BufferPool& Pool() {
+  static BufferPool* pool = new BufferPool;
+  return *pool;
+}
+
 }  // namespace
 
-PlaneBuffer::PlaneBuffer(size_t bytes)
-    : data(static_cast<uint8_t*>(::operator new (bytes, std::align_val_t{kAlignment}))),
-      size(bytes) {}
+PlaneBuffer::PlaneBuffer(size_t bytes) : data(Pool().Take(bytes)), size(bytes) {}
 
 PlaneBuffer::~PlaneBuffer() {
-  ::operator delete (data, std::align_val_t{kAlignment});
+  Pool().Give(data, size);
 }
 
 bool QueryFormat(VSVideoFormat* format, int color_family, int sample_type, int bits,

@@ -1,5 +1,5 @@
 // levelwise.Levelwise: checks the clip, reads the arguments and makes the
-// three nodes of the filter (levelwise_vs.h). Every failure sets the error
+// four nodes of the filter (levelwise_vs.h). Every failure sets the error
 // on `out`, named after the function, and releases what was taken.
 #include <memory>
 #include <optional>
@@ -121,12 +121,11 @@ VSVideoInfo TokenVideoInfo(const VSVideoInfo& source, VSCore* core, const VSAPI*
 // An internal node over one dependency. When the core refuses it, its data
 // is freed as the node would have freed it.
 template <class Data>
-VSNode* MakeTokenNode(const char* name, const VSVideoInfo& vi, VSFilterGetFrame get_frame,
-                      VSFilterFree free, VSNode* dependency, std::unique_ptr<Data> data,
-                      VSCore* core, const VSAPI* vsapi) {
-  const VSFilterDependency on{dependency, rpGeneral};
-  VSNode* node =
-      vsapi->createVideoFilter2(name, &vi, get_frame, free, fmParallel, &on, 1, data.get(), core);
+VSNode* MakeNode(const char* name, const VSVideoInfo& vi, VSFilterGetFrame get_frame,
+                 VSFilterFree free, const VSFilterDependency& dependency,
+                 std::unique_ptr<Data> data, VSCore* core, const VSAPI* vsapi) {
+  VSNode* node = vsapi->createVideoFilter2(name, &vi, get_frame, free, fmParallel, &dependency, 1,
+                                           data.get(), core);
   if (!node) {
     free(data.release(), core, vsapi);
     throw CreationError(std::string("Levelwise: the core refused the node ") + name);
@@ -137,42 +136,50 @@ VSNode* MakeTokenNode(const char* name, const VSVideoInfo& vi, VSFilterGetFrame 
 
 void Create(const VSMap* in, VSMap* out, VSCore* core, const VSAPI* vsapi) {
   int error = 0;
-  HeldNode source(vsapi->mapGetNode(in, "clip", 0, &error), vsapi);
+  HeldNode input(vsapi->mapGetNode(in, "clip", 0, &error), vsapi);
   if (error) throw CreationError("Levelwise: no clip given");
-  const VSVideoInfo vi = *vsapi->getVideoInfo(source.get());
+  const VSVideoInfo vi = *vsapi->getVideoInfo(input.get());
   const correction::FrameFormat format = CheckedFormat(vi, core, vsapi);
   const FilterArguments arguments = ReadFilterArguments(in, vsapi);
   auto clip = std::make_shared<LevelwiseClip>(
       format, vi.numFrames, arguments.settings, arguments.limited_range_settings,
       LimitedRangeNote(arguments, kMarkedLimited), LimitedRangeNote(arguments, kUntaggedLimited));
 
+  // Each node asks for frame k alone of what it reads for its frame k, but
+  // for the decision node, which reads the statistics of k-1 too.
+  HeldNode source(
+      MakeNode(kSourceNodeName, vi, SourceGetFrame, SourceFree, {input.get(), rpStrictSpatial},
+               std::make_unique<SourceNode>(SourceNode{vsapi->addNodeRef(input.get())}), core,
+               vsapi),
+      vsapi);
   const VSVideoInfo token_vi = TokenVideoInfo(vi, core, vsapi);
-  VSNode* statistics =
-      MakeTokenNode(kStatisticsNodeName, token_vi, StatisticsGetFrame, StatisticsFree, source.get(),
-                    std::make_unique<StatisticsNode>(StatisticsNode{
-                        clip, vsapi->addNodeRef(source.get()),
-                        vsapi->newVideoFrame(&token_vi.format, 1, 1, nullptr, core)}),
-                    core, vsapi);
+  VSNode* statistics = MakeNode(kStatisticsNodeName, token_vi, StatisticsGetFrame, StatisticsFree,
+                                {source.get(), rpStrictSpatial},
+                                std::make_unique<StatisticsNode>(StatisticsNode{
+                                    clip, vsapi->addNodeRef(source.get()),
+                                    vsapi->newVideoFrame(&token_vi.format, 1, 1, nullptr, core)}),
+                                core, vsapi);
   auto decision_data = std::make_unique<DecisionNode>(DecisionNode{
       clip, statistics, nullptr, vsapi->newVideoFrame(&token_vi.format, 1, 1, nullptr, core)});
   DecisionNode* decision_node = decision_data.get();
-  HeldNode decisions(MakeTokenNode(kDecisionNodeName, token_vi, DecisionGetFrame, DecisionFree,
-                                   statistics, std::move(decision_data), core, vsapi),
+  HeldNode decisions(MakeNode(kDecisionNodeName, token_vi, DecisionGetFrame, DecisionFree,
+                              {statistics, rpGeneral}, std::move(decision_data), core, vsapi),
                      vsapi);
   decision_node->self = decisions.get();
 
-  const VSFilterDependency dependencies[] = {
-      {source.get(), rpGeneral}, {statistics, rpGeneral}, {decisions.get(), rpGeneral}};
-  auto output_data = std::make_unique<OutputNode>(
-      OutputNode{clip, source.get(), vsapi->addNodeRef(statistics), decisions.get(), vi});
+  const VSFilterDependency dependencies[] = {{source.get(), rpStrictSpatial},
+                                             {decisions.get(), rpStrictSpatial}};
+  auto output_data =
+      std::make_unique<OutputNode>(OutputNode{clip, source.get(), decisions.get(), vi});
   vsapi->createVideoFilter(out, kFunctionName, &vi, OutputGetFrame, OutputFree, fmParallel,
-                           dependencies, 3, output_data.get(), core);
-  if (vsapi->mapGetError(out)) {
-    // The core said why; the source and decision nodes are freed on the way out.
-    vsapi->freeNode(output_data->statistics);
-    return;
-  }
+                           dependencies, 2, output_data.get(), core);
+  // When the core refused it, it said why; the other nodes go on the way out.
+  if (vsapi->mapGetError(out)) return;
   output_data.release();
+  // Its frames are whole source frames, which the output node asks for once
+  // and the statistics node only for frames a walk back needs: a cache
+  // would only keep them in memory.
+  vsapi->setCacheMode(source.get(), cmForceDisable);
   source.HandOver();
   decisions.HandOver();
 }

@@ -44,19 +44,93 @@ std::vector<int> DecisionMemo::MissingStatistics(int k) const {
   return missing;
 }
 
+bool DecisionMemo::ClaimStatistics(int k) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  FrameRecord& record = At(k);
+  changed_.wait(lock, [&record] { return !record.statistics_claimed; });
+  if (record.has_statistics) return false;
+  record.statistics_claimed = true;
+  return true;
+}
+
+void DecisionMemo::DropClaim(int k) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    At(k).statistics_claimed = false;
+  }
+  changed_.notify_all();
+}
+
 void DecisionMemo::StoreStatistics(int k, const correction::FrameStatistics& stats,
                                    bool limited_range) {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  FrameRecord& record = At(k);
-  if (record.has_statistics) return;
-  record.has_statistics = true;
-  record.limited_range = limited_range;
-  record.levels = {stats.black_point, stats.white_point, stats.measured_level};
-  open_statistics_.emplace(k, stats);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    FrameRecord& record = At(k);
+    if (!record.has_statistics) {
+      open_statistics_.emplace(k, stats);
+      record.has_statistics = true;
+      record.limited_range = limited_range;
+      record.levels = {stats.black_point, stats.white_point, stats.measured_level};
+    }
+    record.statistics_claimed = false;
+  }
+  changed_.notify_all();
 }
 
 bool DecisionMemo::TryDecide(int k) {
   const std::lock_guard<std::mutex> lock(mutex_);
+  return Decide(k);
+}
+
+void DecisionMemo::DecideOnward(int k) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  DecideFrom(k);
+}
+
+bool DecisionMemo::AwaitDecision(int k) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!Decided(k)) {
+    const Chain chain = ChainTo(k);
+    if (chain.lacking) return false;
+    if (!chain.computing) {
+      // Everything is in, but whoever stored the last of it has not decided
+      // from it yet.
+      DecideFrom(chain.first);
+      return Decided(k);
+    }
+    changed_.wait(lock);
+  }
+  return true;
+}
+
+// Back from k over the undecided frames to a decided one or frame 0.
+DecisionMemo::Chain DecisionMemo::ChainTo(int k) const {
+  Chain chain{k, false, false};
+  for (; chain.first >= 0; --chain.first) {
+    if (Decided(chain.first)) break;
+    const FrameRecord* record = Find(chain.first);
+    if (k - chain.first >= kAwaitReach || !record ||
+        (!record->has_statistics && !record->statistics_claimed)) {
+      chain.lacking = true;
+      return chain;
+    }
+    chain.computing = chain.computing || !record->has_statistics;
+  }
+  ++chain.first;
+  return chain;
+}
+
+void DecisionMemo::DecideFrom(int k) {
+  for (int j = k; j < frame_count_; ++j) {
+    const FrameRecord* record = Find(j);
+    // A frame decided before was decided with what follows from it.
+    if (!record || !record->has_statistics || (j > k && record->has_decision)) break;
+    if (!Decide(j) && j > k) break;
+  }
+}
+
+// TryDecide with the lock held.
+bool DecisionMemo::Decide(int k) {
   if (Decided(k)) return true;
   const auto own = open_statistics_.find(k);
   if (own == open_statistics_.end()) return false;

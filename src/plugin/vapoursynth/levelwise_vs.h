@@ -1,7 +1,9 @@
 // Levelwise for VapourSynth: the data records and callbacks of the filter.
 //
-// One call of levelwise.Levelwise makes three nodes that share one record of
+// One call of levelwise.Levelwise makes four nodes that share one record of
 // the instance (LevelwiseClip, with its DecisionMemo):
+// - the source node, the clip's one consumer, which hands its frames on to
+//   the output and statistics nodes without a cache (source_node.cpp);
 // - the statistics node, whose frame k is a token that source frame k's
 //   statistics are in the memo; it fetches source frame k when they are not;
 // - the decision node, whose frame k is a token that k's decision is in the
@@ -12,13 +14,16 @@
 //   on the way holds two tokens at most: no request ever holds more than one
 //   source frame, which the statistics node lets go when it returns;
 // - the output node, the clip the user gets: frame n is source frame n
-//   written with n's decision, with the decision's properties. When n-1 is
-//   decided (a linear pass) it asks the statistics node for n beside the
-//   source frame, and decides n itself.
+//   written with n's decision, with the decision's properties. It fetches
+//   source frame n alone and computes its statistics itself, while the frame
+//   is at hand; in a linear pass n-1 is decided by then, or about to be by
+//   the request computing its statistics, and n's decision follows. Only
+//   when statistics before n are missing and nobody computes them does it
+//   ask the decision node to walk back.
 // A frame's output so depends on the source frames alone, whatever order and
-// threads frames are requested in. Statistics are computed by the statistics
-// node alone, so a core that merges equal requests computes each frame's
-// once, however many frames are in flight.
+// threads frames are requested in. Each frame's statistics are computed
+// once, by whichever request claims them first in the memo; the others wait
+// for them. No frame is measured or written with the memo's lock held.
 #ifndef LEVELWISE_PLUGIN_VAPOURSYNTH_LEVELWISE_VS_H
 #define LEVELWISE_PLUGIN_VAPOURSYNTH_LEVELWISE_VS_H
 
@@ -49,10 +54,11 @@ inline constexpr auto& kArguments = correction::kConstantText<WriteArguments>.te
 static_assert(std::string_view(kArguments) ==
               "clip:vnode;p:data:opt;min:int:opt;max:int:opt;dynamicity:int:opt;scene:int:opt;"
               "start:int:opt;end:int:opt;start_angle:float:opt;end_angle:float:opt;");
+inline constexpr char kSourceNodeName[] = "LevelwiseSource";
 inline constexpr char kStatisticsNodeName[] = "LevelwiseStatistics";
 inline constexpr char kDecisionNodeName[] = "LevelwiseDecisions";
 
-// What the three nodes of one call share.
+// What the nodes of one call share.
 struct LevelwiseClip {
   LevelwiseClip(correction::FrameFormat frame_format, int frame_count,
                 const correction::FilterSettings& full, const correction::FilterSettings& limited,
@@ -72,9 +78,13 @@ struct LevelwiseClip {
   std::atomic<bool> limited_range_noted[2] = {false, false};
 };
 
+struct SourceNode {
+  VSNode* clip;  // the clip the filter was called with
+};
+
 struct StatisticsNode {
   std::shared_ptr<LevelwiseClip> clip;
-  VSNode* source;
+  VSNode* source;  // the source node
   const VSFrame* token;
 };
 
@@ -89,14 +99,18 @@ struct DecisionNode {
 
 struct OutputNode {
   std::shared_ptr<LevelwiseClip> clip;
-  VSNode* source;
-  VSNode* statistics;
+  VSNode* source;  // the source node
   VSNode* decisions;
   VSVideoInfo vi;
 };
 
 void VS_CC CreateLevelwise(const VSMap* in, VSMap* out, void* user_data, VSCore* core,
                            const VSAPI* vsapi);
+
+const VSFrame* VS_CC SourceGetFrame(int n, int activation_reason, void* instance_data,
+                                    void** frame_data, VSFrameContext* frame_context, VSCore* core,
+                                    const VSAPI* vsapi);
+void VS_CC SourceFree(void* instance_data, VSCore* core, const VSAPI* vsapi);
 
 const VSFrame* VS_CC StatisticsGetFrame(int n, int activation_reason, void* instance_data,
                                         void** frame_data, VSFrameContext* frame_context,
@@ -118,8 +132,10 @@ void VS_CC OutputFree(void* instance_data, VSCore* core, const VSAPI* vsapi);
 enum class FrameRange { Full, MarkedLimited, UntaggedLimited };
 FrameRange RangeOf(const VSFrame* frame, const correction::FrameFormat& format, const VSAPI* vsapi);
 
-// Source frame k's statistics into the memo, unless they are there already;
-// logs the limited-range note the first time it applies.
+// Source frame k's statistics into the memo, unless they are there already
+// (or another request is computing them: it waits for those), and the
+// decisions they make possible; logs the limited-range note the first time
+// it applies.
 void RecordStatistics(LevelwiseClip& clip, int k, const VSFrame* source, VSCore* core,
                       const VSAPI* vsapi);
 

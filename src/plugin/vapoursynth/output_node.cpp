@@ -1,10 +1,10 @@
 // The output node, the clip a script gets: frame n is source frame n written
 // with n's decision, its properties passed through and the decision's added.
-// In a linear pass n-1 is decided already, and n's decision follows from
-// n's statistics, which this request asks the statistics node for beside
-// the source frame. Otherwise the decision node decides n first, and the
-// source frame is fetched after, so that a long walk back holds no source
-// frame for this request.
+// The source frame is fetched once, its statistics computed from it while
+// it is at hand, and n decided when the frames before it are, or are about
+// to be by the requests computing their statistics (a linear pass, several
+// frames in flight). Otherwise the decision node walks back to decide n,
+// with this request holding the one source frame meanwhile.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -18,16 +18,14 @@ namespace plugin::vs {
 
 namespace {
 
-// What a request has asked for, as bits in its first frame-data slot.
-constexpr intptr_t kSourceAsked = 1;
-constexpr intptr_t kDecisionAsked = 2;
-
-intptr_t Asked(void** frame_data) {
-  return reinterpret_cast<intptr_t>(frame_data[0]);
+// Whether this request asked the decision node for n, in its first
+// frame-data slot.
+bool DecisionAsked(void** frame_data) {
+  return frame_data[0] != nullptr;
 }
 
-void Ask(void** frame_data, intptr_t what) {
-  frame_data[0] = reinterpret_cast<void*>(Asked(frame_data) | what);
+void MarkDecisionAsked(void** frame_data) {
+  frame_data[0] = reinterpret_cast<void*>(intptr_t{1});
 }
 
 void SetProperties(VSFrame* frame, const FrameRecord& record, const VSAPI* vsapi) {
@@ -64,43 +62,29 @@ const VSFrame* VS_CC OutputGetFrame(int n, int activation_reason, void* instance
   auto& node = *static_cast<OutputNode*>(instance_data);
   return Guarded(frame_context, vsapi, [&]() -> const VSFrame* {
     if (activation_reason == arError) return nullptr;
-    DecisionMemo& memo = node.clip->memo;
     if (activation_reason == arInitial) {
-      if (memo.HasDecision(n)) {
-        vsapi->requestFrameFilter(n, node.source, frame_context);
-        Ask(frame_data, kSourceAsked);
-      } else if (n == 0 || memo.HasDecision(n - 1)) {
-        vsapi->requestFrameFilter(n, node.statistics, frame_context);
-        vsapi->requestFrameFilter(n, node.source, frame_context);
-        Ask(frame_data, kSourceAsked);
-      } else {
-        vsapi->requestFrameFilter(n, node.decisions, frame_context);
-        Ask(frame_data, kDecisionAsked);
-      }
-      return nullptr;
-    }
-    if (!(Asked(frame_data) & kSourceAsked)) {
       vsapi->requestFrameFilter(n, node.source, frame_context);
-      Ask(frame_data, kSourceAsked);
       return nullptr;
     }
-    if (!memo.TryDecide(n)) {
-      if (Asked(frame_data) & kDecisionAsked) {
-        throw std::logic_error("frame " + std::to_string(n) + " could not be decided");
-      }
-      vsapi->requestFrameFilter(n, node.decisions, frame_context);
-      Ask(frame_data, kDecisionAsked);
-      return nullptr;
-    }
+    LevelwiseClip& clip = *node.clip;
     const HeldFrame source = RequestedFrame(n, node.source, frame_context, vsapi);
-    return WriteOutput(node, source.get(), memo.Record(n), core, vsapi);
+    if (!DecisionAsked(frame_data)) {
+      RecordStatistics(clip, n, source.get(), core, vsapi);
+      if (!clip.memo.AwaitDecision(n)) {
+        vsapi->requestFrameFilter(n, node.decisions, frame_context);
+        MarkDecisionAsked(frame_data);
+        return nullptr;
+      }
+    } else if (!clip.memo.HasDecision(n)) {
+      throw std::logic_error("frame " + std::to_string(n) + " could not be decided");
+    }
+    return WriteOutput(node, source.get(), clip.memo.Record(n), core, vsapi);
   });
 }
 
 void VS_CC OutputFree(void* instance_data, VSCore*, const VSAPI* vsapi) {
   auto* node = static_cast<OutputNode*>(instance_data);
   vsapi->freeNode(node->source);
-  vsapi->freeNode(node->statistics);
   vsapi->freeNode(node->decisions);
   delete node;
 }

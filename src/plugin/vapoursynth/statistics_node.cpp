@@ -1,6 +1,7 @@
 // The statistics node: frame k is a token that source frame k's statistics
 // are in the memo. The source frame is fetched only when they are not, and
-// let go as soon as this request returns.
+// let go as soon as this request returns. Whoever computes a frame's
+// statistics, here or in the output node, decides what they make decidable.
 #include "correction/frame_sequence.h"
 #include "plugin/vapoursynth/callback_guard.h"
 #include "plugin/vapoursynth/held_frame.h"
@@ -21,22 +22,48 @@ FrameRange RangeOf(const VSFrame* frame, const correction::FrameFormat& format,
                                                         : FrameRange::UntaggedLimited;
 }
 
-void RecordStatistics(LevelwiseClip& clip, int k, const VSFrame* source, VSCore* core,
-                      const VSAPI* vsapi) {
-  if (clip.memo.HasStatistics(k)) return;
+namespace {
+
+// The statistics of a source frame, and what range it is.
+struct SourceStatistics {
+  correction::FrameStatistics stats;
+  FrameRange range;
+};
+
+SourceStatistics MeasureSource(const LevelwiseClip& clip, const VSFrame* source,
+                               const VSAPI* vsapi) {
   const FrameRange range = RangeOf(source, clip.format, vsapi);
-  const bool limited = range != FrameRange::Full;
   const correction::FramePlanes planes = ReadPlanes(clip.format, source, vsapi);
   correction::PlainFrame frame{planes};
-  const correction::FrameStatistics stats = correction::GatherStatistics(
-      clip.format, clip.memo.Settings(limited).measure_mode, clip.kernels, frame);
-  clip.memo.StoreStatistics(k, stats, limited);
-  if (!limited) return;
+  const correction::MeasureMode mode = clip.memo.Settings(range != FrameRange::Full).measure_mode;
+  return {correction::GatherStatistics(clip.format, mode, clip.kernels, frame), range};
+}
+
+// The note of what made a frame limited range, the first time it applies.
+void NoteLimitedRange(LevelwiseClip& clip, FrameRange range, VSCore* core, const VSAPI* vsapi) {
+  if (range == FrameRange::Full) return;
   const int reason = range == FrameRange::MarkedLimited ? 0 : 1;
   if (!clip.limited_range_notes[reason].empty() &&
       !clip.limited_range_noted[reason].exchange(true)) {
     vsapi->logMessage(mtInformation, clip.limited_range_notes[reason].c_str(), core);
   }
+}
+
+}  // namespace
+
+void RecordStatistics(LevelwiseClip& clip, int k, const VSFrame* source, VSCore* core,
+                      const VSAPI* vsapi) {
+  if (!clip.memo.ClaimStatistics(k)) return;
+  SourceStatistics measured;
+  try {
+    measured = MeasureSource(clip, source, vsapi);
+    clip.memo.StoreStatistics(k, measured.stats, measured.range != FrameRange::Full);
+  } catch (...) {
+    clip.memo.DropClaim(k);
+    throw;
+  }
+  clip.memo.DecideOnward(k);
+  NoteLimitedRange(clip, measured.range, core, vsapi);
 }
 
 const VSFrame* VS_CC StatisticsGetFrame(int n, int activation_reason, void* instance_data, void**,

@@ -9,7 +9,8 @@
 // What it leaves out, on purpose: node caches and the merging of equal
 // requests. Every request of a frame reaches the filter's getFrame, which is
 // what a real core's output node does and the hardest case for a filter
-// that keeps state between requests. Audio is not served.
+// that keeps state between requests. Audio is not served. What it keeps, as
+// a real core does: the buffers of released planes, for the next frames.
 //
 // Beyond the API, the functions below let a test choose the order in which
 // the worker threads take pending calls and count what is held.
