@@ -394,26 +394,20 @@ void VideoEncoder::RefuseOption(const AVCodec& codec, const AVOutputFormat& cont
                                 const VideoInfo& video, const SinkSettings& settings) {
   SinkSettings tried = settings;
   tried.video_options.clear();
-  for (const auto& [key, value] : settings.video_options) {
-    tried.video_options.emplace_back(key, value);
+  const auto open_with_tried = [&] {
     CodecContext context =
         Configure(codec, container, video, *video_colour_, tried, video_time_base_);
-    const Opened opened = Open(*context, codec);
+    return Open(*context, codec);
+  };
+  if (open_with_tried().error < 0) return;
+  for (const auto& [key, value] : settings.video_options) {
+    tried.video_options.emplace_back(key, value);
+    const Opened opened = open_with_tried();
     if (opened.error < 0) {
-      if (tried.video_options.size() == 1 && FailsWithout(codec, container, video, settings))
-        return;
       throw UsageError("the encoder " + name_ + " does not take " + key + "=" + value + ": " +
                        opened.reason);
     }
   }
-}
-
-bool VideoEncoder::FailsWithout(const AVCodec& codec, const AVOutputFormat& container,
-                                const VideoInfo& video, const SinkSettings& settings) {
-  SinkSettings bare = settings;
-  bare.video_options.clear();
-  CodecContext context = Configure(codec, container, video, *video_colour_, bare, video_time_base_);
-  return Open(*context, codec).error < 0;
 }
 
 void VideoEncoder::Encode(AVFrame& frame, const PacketUse& use) {

@@ -48,8 +48,6 @@ class VideoEncoder {
   // opened with; returns when it fails with none of them.
   void RefuseOption(const AVCodec& codec, const AVOutputFormat& container, const VideoInfo& video,
                     const SinkSettings& settings);
-  bool FailsWithout(const AVCodec& codec, const AVOutputFormat& container, const VideoInfo& video,
-                    const SinkSettings& settings);
 
   std::string name_;
   CodecContext context_;

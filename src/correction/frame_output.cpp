@@ -7,17 +7,11 @@ namespace correction {
 
 namespace {
 
-// Bgra rows hold four bytes a pixel, A among them; deeper samples two.
-ptrdiff_t RowBytes(const FrameFormat& format, const SourcePlane& plane) {
-  const int bytes_per_sample = format.family == ColourFamily::Bgra ? 4 : format.bits > 8 ? 2 : 1;
-  return ptrdiff_t{plane.width} * bytes_per_sample;
-}
-
 void CopyTargets(const FrameFormat& format, const PlaneTargets& targets) {
   for (int i = 0; i < targets.count; ++i) {
     const SourcePlane& source = targets.source[i];
     const OutputPlane& output = targets.output[i];
-    CopyPlane(source.rows, source.pitch, output.rows, output.pitch, RowBytes(format, source),
+    CopyPlane(source.rows, source.pitch, output.rows, output.pitch, RowBytes(format, source.width),
               source.height);
   }
 }

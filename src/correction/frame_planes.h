@@ -46,6 +46,13 @@ constexpr int PlaneCount(const FrameFormat& format) {
   return LevelPlaneCount(format) + (HasChroma(format) ? 2 : 0);
 }
 
+// The bytes of a row of `width` samples: Bgra's pixels take four, samples
+// deeper than 8 bits two.
+constexpr ptrdiff_t RowBytes(const FrameFormat& format, int width) {
+  const int bytes = format.family == ColourFamily::Bgra ? 4 : format.bits > 8 ? 2 : 1;
+  return ptrdiff_t{width} * bytes;
+}
+
 // Row y of a plane starts at rows + y * pitch; a row holds `width` samples
 // (Bgra: pixels of four bytes). Bytes between a row's end and the next row
 // are never read or written.

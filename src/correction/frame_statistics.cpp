@@ -198,20 +198,27 @@ FrameStatistics FromPlaneScan(const PlaneScan& scan, int32_t pixel_count, Measur
   return stats;
 }
 
-// Deeper samples are counted at their 8-bit levels, tile by tile.
-FrameStatistics DeepPlaneStatistics(const SourcePlane& plane, int bits, MeasureMode mode,
-                                    const KernelSet& kernels) {
-  const KernelSet& set = KernelsFor(plane.width, plane.height, 1, kernels);
-  uint8_t levels[kTileBytes];
+// The scan of a plane of samples deeper than 8 bits, at their 8-bit levels,
+// tile by tile through `levels`.
+PlaneScan NarrowedScan(const SourcePlane& plane, int bits, unsigned needs, const KernelSet& set,
+                       uint8_t* levels) {
   PlaneScan frame{};
   frame.low = kLevelCount;
   frame.high = -1;
   ForEachNarrowedTile(plane, bits, set.narrow_samples, levels,
                       [&](const uint8_t* rows, ptrdiff_t pitch, int width, int height) {
                         PlaneScan scan{};
-                        set.scan_plane(rows, pitch, width, height, NeedsFor(mode), &scan);
+                        set.scan_plane(rows, pitch, width, height, needs, &scan);
                         AddScan(scan, frame);
                       });
+  return frame;
+}
+
+FrameStatistics DeepPlaneStatistics(const SourcePlane& plane, int bits, MeasureMode mode,
+                                    const KernelSet& kernels) {
+  const KernelSet& set = KernelsFor(plane.width, plane.height, 1, kernels);
+  uint8_t levels[kTileBytes];
+  const PlaneScan frame = NarrowedScan(plane, bits, NeedsFor(mode), set, levels);
   return FromPlaneScan(
       frame, PixelCount(plane.width, plane.height), mode, [&](int bin, uint32_t* counts) {
         ForEachNarrowedTile(plane, bits, set.narrow_samples, levels,
@@ -228,15 +235,8 @@ FrameStatistics DeepPlaneStatistics(const SourcePlane& plane, int bits, MeasureM
 void AddDeepRun(const SourcePlane& plane, int bits, int run, FrameStatistics& stats,
                 const KernelSet& kernels) {
   uint8_t levels[kTileBytes];
-  uint32_t bins[kBinCount] = {};
-  ForEachNarrowedTile(plane, bits, kernels.narrow_samples, levels,
-                      [&](const uint8_t* rows, ptrdiff_t pitch, int width, int height) {
-                        PlaneScan scan{};
-                        kernels.scan_plane(rows, pitch, width, height, kScanBinsOnly, &scan);
-                        for (int bin = 0; bin < kBinCount; ++bin)
-                          bins[bin] += scan.bins[bin];
-                      });
-  CopyRun(bins, run, stats.scene_signature);
+  CopyRun(NarrowedScan(plane, bits, kScanBinsOnly, kernels, levels).bins, run,
+          stats.scene_signature);
 }
 
 FrameStatistics PlanarRGBStatistics(const SourcePlanes& rgb, int bits, MeasureMode mode,

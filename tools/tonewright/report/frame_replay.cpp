@@ -8,11 +8,6 @@ namespace tonewright {
 
 namespace {
 
-ptrdiff_t RowBytes(const correction::FrameFormat& format, int width) {
-  const int bytes = format.family == correction::ColourFamily::Bgra ? 4 : format.bits > 8 ? 2 : 1;
-  return ptrdiff_t{width} * bytes;
-}
-
 bool SameRows(const correction::SourcePlane& a, const correction::OutputPlane& b,
               ptrdiff_t row_bytes) {
   for (int y = 0; y < a.height; ++y) {
@@ -32,7 +27,7 @@ FrameReplay::FrameReplay(const correction::FilterSettings& settings,
   const correction::FrameFormat frame_format = HostFrameFormat(format);
   for (int i = 0; i < correction::PlaneCount(frame_format); ++i) {
     const correction::SourcePlane plane = HostPlaneSize(format, i);
-    const ptrdiff_t row_bytes = RowBytes(frame_format, plane.width);
+    const ptrdiff_t row_bytes = correction::RowBytes(frame_format, plane.width);
     written_[i].resize(static_cast<size_t>(row_bytes) * static_cast<size_t>(plane.height));
     written_planes_.planes[i] = {written_[i].data(), row_bytes, plane.width, plane.height};
   }
@@ -45,9 +40,9 @@ FrameReplay::Request FrameReplay::Next(const PVideoFrame& source, const PVideoFr
   const correction::FramePlanes output_planes = HostFramePlanes(output, format_);
   for (int i = 0; i < correction::PlaneCount(source_planes.format); ++i) {
     const correction::SourcePlane& returned = output_planes.planes[i];
-    request.output_matches =
-        request.output_matches && SameRows(returned, written_planes_.planes[i],
-                                           RowBytes(source_planes.format, returned.width));
+    request.output_matches = request.output_matches &&
+                             SameRows(returned, written_planes_.planes[i],
+                                      correction::RowBytes(source_planes.format, returned.width));
   }
   return request;
 }
