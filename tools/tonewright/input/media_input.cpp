@@ -83,9 +83,7 @@ void DescribeRange(const media::VideoInfo& video, SourceVideo& described) {
     return;
   }
   if (rgb || video.colour.range == "pc" || video.pixel_format.rfind("yuvj", 0) == 0) return;
-  described.limited_range = true;
-  described.limited_range_tag = kUntaggedRange;
-  described.range_untagged = true;
+  TakeUntaggedAsLimited(described);
 }
 
 media::FrameLimit FrameLimitOf(const InputSettings& settings) {

@@ -31,13 +31,12 @@ void DescribeRange(const stream::StreamInput& opened, SourceVideo& video) {
   if (!opened.header) return;
   const std::string_view range = RangeTag(*opened.header);
   if (script_names::EqualsIgnoringAsciiCase(range, "FULL")) return;
-  video.limited_range = true;
   if (script_names::EqualsIgnoringAsciiCase(range, "LIMITED")) {
+    video.limited_range = true;
     video.limited_range_tag = "XCOLORRANGE=LIMITED";
     return;
   }
-  video.limited_range_tag = kUntaggedRange;
-  video.range_untagged = true;
+  TakeUntaggedAsLimited(video);
 }
 
 // With --order only the frames up to the highest one asked for are read, and

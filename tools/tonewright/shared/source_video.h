@@ -37,6 +37,14 @@ struct SourceVideo {
   std::optional<stream::Y4mHeader> y4m_header;
 };
 
+// YUV that says nothing of its range, taken as limited range, as players
+// show it.
+inline void TakeUntaggedAsLimited(SourceVideo& video) {
+  video.limited_range = true;
+  video.limited_range_tag = kUntaggedRange;
+  video.range_untagged = true;
+}
+
 }  // namespace tonewright
 
 #endif
